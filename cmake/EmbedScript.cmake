@@ -1,0 +1,13 @@
+# Run as a script: cmake -DOUTPUT=<file.cpp> -DFILES=<a|b|c> -P EmbedScript.cmake
+set(text "// Generated from the files in assets/; do not edit.\n#include <cstdint>\n#include <span>\n\nnamespace embedded {\n")
+string(REPLACE "|" ";" FILES "${FILES}")
+foreach(file IN LISTS FILES)
+  get_filename_component(base ${file} NAME)
+  string(MAKE_C_IDENTIFIER ${base} id)
+  file(READ ${file} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND text "static const std::uint8_t ${id}_bytes[] = {${bytes}};\n")
+  string(APPEND text "std::span<const std::uint8_t> ${id}() { return ${id}_bytes; }\n")
+endforeach()
+string(APPEND text "}\n")
+file(WRITE ${OUTPUT} "${text}")

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "desktop/input_event.h"
+#include "gfx/bitmap.h"
+#include "gfx/rect.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace desktop {
+
+enum class CursorShape { Arrow, NoDrop };
+
+// What the window system needs from the machine: a clock, input, the desktop work area and one
+// native window to show the program's frame in. One thread uses it; it starts no threads.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Milliseconds on a monotonic clock.
+    virtual std::int64_t NowMs() = 0;
+    // Blocks until input is available or `timeoutMs` milliseconds have passed; a negative
+    // timeout waits for input only.
+    virtual void WaitForInput(std::int64_t timeoutMs) = 0;
+    // The next input event, without waiting.
+    virtual std::optional<InputEvent> PollInput() = 0;
+
+    // The primary monitor's work area in screen coordinates: the screen less panels and docks.
+    virtual gfx::Rect WorkArea() = 0;
+
+    // Shows the native window, borderless, at `screenRect`, or moves and sizes it there when it
+    // is already shown. The first call also sets its title (UTF-8).
+    virtual void ShowWindow(gfx::Rect screenRect, const std::string& title) = 0;
+    virtual void HideWindow() = 0;
+    // Copies the given rectangles of `frame` (whose size is the window's) to the screen.
+    virtual void Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects) = 0;
+    virtual void SetCursor(CursorShape shape) = 0;
+    // While captured, mouse input keeps coming when the pointer leaves the window.
+    virtual void CaptureMouse(bool captured) = 0;
+    // The window's icon; the pixels' top byte is their alpha (0xAARRGGBB).
+    virtual void SetIcon(const gfx::Bitmap& argb) = 0;
+};
+
+}

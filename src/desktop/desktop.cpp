@@ -1,0 +1,322 @@
+#include "desktop/desktop.h"
+
+#include "desktop/window.h"
+#include "gfx/canvas.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace desktop {
+
+Desktop::Desktop(Backend& backend)
+    : m_backend(backend)
+{
+}
+
+Desktop::~Desktop() = default;
+
+void Desktop::Post(std::function<void()> message)
+{
+    m_posted.push_back(std::move(message));
+}
+
+void Desktop::PostQuit()
+{
+    m_quitPosted = true;
+}
+
+void Desktop::Run()
+{
+    while (RunUntilTime(std::numeric_limits<std::int64_t>::max())) { }
+}
+
+void Desktop::RunUntil(const std::function<bool()>& done)
+{
+    while (!done()) {
+        Step step = HandleOne();
+        if (step == Step::Quit)
+            return;
+        if (step == Step::Idle)
+            WaitUntil(std::numeric_limits<std::int64_t>::max());
+    }
+}
+
+bool Desktop::RunUntilTime(std::int64_t untilMs)
+{
+    for (;;) {
+        Step step = HandleOne();
+        if (step == Step::Quit)
+            return false;
+        if (step == Step::Handled)
+            continue;
+        if (Now() >= untilMs)
+            return true;
+        WaitUntil(untilMs);
+    }
+}
+
+Desktop::Step Desktop::HandleOne()
+{
+    if (m_quitTaken)
+        return Step::Quit;
+    if (!m_posted.empty()) {
+        std::function<void()> message = std::move(m_posted.front());
+        m_posted.pop_front();
+        Dispatch(message);
+        return Step::Handled;
+    }
+    if (m_quitPosted) {
+        m_quitTaken = true;
+        return Step::Quit;
+    }
+    while (std::optional<InputEvent> event = m_backend.PollInput())
+        m_input.push_back(std::move(*event));
+    if (!m_input.empty()) {
+        InputEvent event = std::move(m_input.front());
+        m_input.pop_front();
+        Dispatch([&] { HandleInput(event); });
+        return Step::Handled;
+    }
+    if (!m_invalid.Empty()) {
+        Dispatch([this] { Paint(); });
+        return Step::Handled;
+    }
+    m_timers.Update(Now());
+    if (std::optional<std::function<void()>> tick = m_timers.TakePending()) {
+        Dispatch(*tick);
+        return Step::Handled;
+    }
+    return Step::Idle;
+}
+
+void Desktop::Dispatch(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        if (!m_failureHandler)
+            throw;
+        m_failureHandler(std::current_exception());
+    }
+}
+
+void Desktop::WaitUntil(std::int64_t untilMs)
+{
+    std::int64_t deadline = untilMs;
+    if (std::optional<std::int64_t> due = m_timers.NextDue())
+        deadline = std::min(deadline, *due);
+    if (deadline == std::numeric_limits<std::int64_t>::max()) {
+        m_backend.WaitForInput(-1);
+        return;
+    }
+    m_backend.WaitForInput(std::max<std::int64_t>(0, deadline - Now()));
+}
+
+TimerId Desktop::SetTimer(int intervalMs, std::function<void()> onTick)
+{
+    return m_timers.Add(Now(), intervalMs, std::move(onTick));
+}
+
+void Desktop::KillTimer(TimerId id)
+{
+    m_timers.Remove(id);
+}
+
+void Desktop::SetFocus(Window* window)
+{
+    if (window == m_focus)
+        return;
+    Window* old = m_focus;
+    m_focus = window;
+    if (old)
+        old->OnFocusChanged(false);
+    if (window && m_focus == window)
+        window->OnFocusChanged(true);
+}
+
+void Desktop::SetCapture(Window* window)
+{
+    if (window == m_capture)
+        return;
+    Window* old = m_capture;
+    m_capture = window;
+    m_backend.CaptureMouse(window != nullptr);
+    if (old)
+        old->OnCaptureLost();
+}
+
+void Desktop::ReleaseCapture()
+{
+    SetCapture(nullptr);
+}
+
+void Desktop::SetCursor(CursorShape shape)
+{
+    m_backend.SetCursor(shape);
+}
+
+void Desktop::AddTopLevel(Window* window)
+{
+    m_topLevels.push_back(window);
+}
+
+void Desktop::RemoveWindow(Window* window)
+{
+    std::erase(m_topLevels, window);
+    if (m_focus == window)
+        m_focus = nullptr;
+    if (m_capture == window) {
+        m_capture = nullptr;
+        m_backend.CaptureMouse(false);
+    }
+    if (m_primary == window) {
+        m_primary = nullptr;
+        m_backend.HideWindow();
+    }
+}
+
+void Desktop::SetPrimaryWindow(Window* window)
+{
+    m_primary = window;
+    if (window)
+        TopLevelChanged(window);
+}
+
+void Desktop::TopLevelChanged(Window* window)
+{
+    if (window != m_primary)
+        return;
+    if (!window->Visible()) {
+        if (!m_shownRect.Empty())
+            m_backend.HideWindow();
+        m_shownRect = {};
+        return;
+    }
+    gfx::Rect bounds = window->Bounds();
+    if (bounds == m_shownRect)
+        return;
+    m_shownRect = bounds;
+    m_frame.Resize(bounds.w, bounds.h);
+    m_backend.ShowWindow(bounds, m_title);
+    m_invalid.Add(FrameRect());
+}
+
+gfx::Rect Desktop::FrameRect() const
+{
+    return { 0, 0, m_frame.Width(), m_frame.Height() };
+}
+
+void Desktop::InvalidateScreen(gfx::Rect screenRect)
+{
+    if (m_shownRect.Empty())
+        return;
+    m_invalid.Add(screenRect.Translated(-m_shownRect.x, -m_shownRect.y).Intersect(FrameRect()));
+}
+
+void Desktop::Paint()
+{
+    std::vector<gfx::Rect> rects = m_invalid.Take();
+    // A failure in one window's painting must not leave the rest of the frame unpainted: it is
+    // reported after the frame has been presented.
+    std::exception_ptr failure;
+    for (const gfx::Rect& rect : rects) {
+        for (Window* top : m_topLevels) {
+            if (!top->Visible() || !top->Bounds().Translated(-m_shownRect.x, -m_shownRect.y).Intersects(rect))
+                continue;
+            gfx::Canvas frameCanvas(m_frame, rect);
+            gfx::Canvas canvas = frameCanvas.Sub({ top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y }, top->ClientRect());
+            try {
+                top->PaintTree(canvas);
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    }
+    m_backend.Present(m_frame, rects);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+Window* Desktop::TopLevelAt(gfx::Point screen) const
+{
+    for (auto it = m_topLevels.rbegin(); it != m_topLevels.rend(); ++it) {
+        if ((*it)->Visible() && (*it)->Bounds().Contains(screen))
+            return *it;
+    }
+    return nullptr;
+}
+
+void Desktop::HandleInput(const InputEvent& event)
+{
+    switch (event.kind) {
+    case InputEvent::Kind::MouseDown:
+    case InputEvent::Kind::MouseUp:
+    case InputEvent::Kind::MouseMove:
+        HandleMouse(event);
+        break;
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp:
+    case InputEvent::Kind::Text:
+        HandleKey(event);
+        break;
+    case InputEvent::Kind::CloseRequest:
+        if (m_primary)
+            m_primary->OnCloseRequest();
+        break;
+    case InputEvent::Kind::Exposed:
+        m_invalid.Add(FrameRect());
+        break;
+    }
+}
+
+void Desktop::HandleMouse(const InputEvent& event)
+{
+    gfx::Point screen { event.pos.x + m_shownRect.x, event.pos.y + m_shownRect.y };
+    Window* target = m_capture;
+    gfx::Point local;
+    if (target) {
+        gfx::Point origin = target->ToScreen({});
+        local = { screen.x - origin.x, screen.y - origin.y };
+    } else {
+        Window* top = TopLevelAt(screen);
+        // Input to a disabled window, such as the game window behind a modal box, is dropped.
+        if (!top || !top->Enabled())
+            return;
+        target = &top->MouseTarget({ screen.x - top->Bounds().x, screen.y - top->Bounds().y });
+        gfx::Point origin = target->ToScreen({});
+        local = { screen.x - origin.x, screen.y - origin.y };
+    }
+    switch (event.kind) {
+    case InputEvent::Kind::MouseDown:
+        target->OnMouseDown(event.button, local, event.mods, event.clicks);
+        break;
+    case InputEvent::Kind::MouseUp:
+        target->OnMouseUp(event.button, local, event.mods);
+        break;
+    default:
+        target->OnMouseMove(local, event.mods);
+        break;
+    }
+}
+
+void Desktop::HandleKey(const InputEvent& event)
+{
+    Window* target = m_focus;
+    if (!target || !target->CanTakeFocus())
+        return;
+    switch (event.kind) {
+    case InputEvent::Kind::KeyDown:
+        if (!target->TopLevel().PreviewKeyDown(event))
+            target->OnKeyDown(event);
+        break;
+    case InputEvent::Kind::KeyUp:
+        target->OnKeyUp(event);
+        break;
+    default:
+        target->OnText(event);
+        break;
+    }
+}
+
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "desktop/backend.h"
+#include "desktop/input_event.h"
+#include "desktop/invalid_region.h"
+#include "desktop/timer_list.h"
+#include "gfx/bitmap.h"
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace desktop {
+
+class Window;
+
+// The window system: one message queue and its loop, timers, the top-level windows and the frame
+// they are painted into, keyboard focus, mouse capture and the cursor. One thread runs it all.
+//
+// The loop hands out messages by priority: posted messages first, then input, then a paint when
+// part of the frame is invalid, then a timer tick, which is made only when nothing else waits.
+class Desktop {
+public:
+    explicit Desktop(Backend& backend);
+    ~Desktop();
+
+    Backend& GetBackend() const { return m_backend; }
+    std::int64_t Now() const { return m_backend.NowMs(); }
+    gfx::Rect WorkArea() const { return m_backend.WorkArea(); }
+
+    // Called with every failure that escapes a message's handler; the loop then goes on.
+    void SetFailureHandler(std::function<void(std::exception_ptr)> handler) { m_failureHandler = std::move(handler); }
+
+    void Post(std::function<void()> message);
+    // Asks the loop to end; Run returns once it takes the request.
+    void PostQuit();
+    bool QuitTaken() const { return m_quitTaken; }
+
+    // Runs the loop until the quit request is taken.
+    void Run();
+    // Runs the loop until `done` holds after a message, or the quit request is taken (the request
+    // stays for the outer loop). Used by modal boxes.
+    void RunUntil(const std::function<bool()>& done);
+    // Handles messages until the clock reaches `untilMs` and no message is left, or the quit
+    // request is taken. Returns false once the quit request was taken.
+    bool RunUntilTime(std::int64_t untilMs);
+
+    TimerId SetTimer(int intervalMs, std::function<void()> onTick);
+    void KillTimer(TimerId id);
+
+    Window* Focus() const { return m_focus; }
+    void SetFocus(Window* window);
+    Window* Capture() const { return m_capture; }
+    void SetCapture(Window* window);
+    void ReleaseCapture();
+    void SetCursor(CursorShape shape);
+
+    // The window shown in the native window (the main window). Other top-level windows, such as
+    // modal boxes, are drawn over it.
+    Window* PrimaryWindow() const { return m_primary; }
+    void SetPrimaryWindow(Window* window);
+    const gfx::Bitmap& Frame() const { return m_frame; }
+    void SetTitle(std::string title) { m_title = std::move(title); }
+
+    // Window bookkeeping, called by Window.
+    void AddTopLevel(Window* window);
+    void RemoveWindow(Window* window);
+    void TopLevelChanged(Window* window);
+    void InvalidateScreen(gfx::Rect screenRect);
+
+private:
+    enum class Step { Handled, Idle, Quit };
+    Step HandleOne();
+    void Dispatch(const std::function<void()>& handler);
+    void HandleInput(const InputEvent& event);
+    void HandleMouse(const InputEvent& event);
+    void HandleKey(const InputEvent& event);
+    void Paint();
+    void WaitUntil(std::int64_t untilMs);
+    Window* TopLevelAt(gfx::Point screen) const;
+    gfx::Rect FrameRect() const;
+
+    Backend& m_backend;
+    std::function<void(std::exception_ptr)> m_failureHandler;
+    std::deque<std::function<void()>> m_posted;
+    std::deque<InputEvent> m_input;
+    TimerList m_timers;
+    InvalidRegion m_invalid;
+    bool m_quitPosted { false };
+    bool m_quitTaken { false };
+
+    std::vector<Window*> m_topLevels; // bottom to top
+    Window* m_primary { nullptr };
+    Window* m_focus { nullptr };
+    Window* m_capture { nullptr };
+    gfx::Rect m_shownRect {};
+    gfx::Bitmap m_frame;
+    std::string m_title;
+};
+
+}

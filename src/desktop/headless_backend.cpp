@@ -1,0 +1,124 @@
+#include "desktop/headless_backend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace desktop {
+
+HeadlessBackend::HeadlessBackend(gfx::Rect workArea)
+    : m_workArea(workArea)
+{
+}
+
+void HeadlessBackend::WaitForInput(std::int64_t timeoutMs)
+{
+    std::int64_t until = timeoutMs < 0 ? std::numeric_limits<std::int64_t>::max() : m_now + timeoutMs;
+    if (!m_input.empty())
+        until = std::min(until, std::max(m_now, m_input.front().at));
+    // Nothing can ever arrive: a program that waits for input alone would hang here.
+    if (until == std::numeric_limits<std::int64_t>::max())
+        throw std::logic_error("headless backend: waiting for input that no script will send");
+    if (until > m_timeLimit)
+        throw std::logic_error("headless backend: the script ran past its time limit");
+    m_now = until;
+}
+
+std::optional<InputEvent> HeadlessBackend::PollInput()
+{
+    if (m_input.empty() || m_input.front().at > m_now)
+        return std::nullopt;
+    InputEvent event = std::move(m_input.front().event);
+    m_input.pop_front();
+    return event;
+}
+
+void HeadlessBackend::InjectAt(std::int64_t atMs, InputEvent event)
+{
+    auto it = std::upper_bound(m_input.begin(), m_input.end(), atMs, [](std::int64_t t, const TimedEvent& e) { return t < e.at; });
+    m_input.insert(it, { atMs, std::move(event) });
+}
+
+void HeadlessBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
+{
+    if (!m_shown && m_title.empty())
+        m_title = title;
+    m_shown = true;
+    if (screenRect.w != m_windowRect.w || screenRect.h != m_windowRect.h)
+        m_screen.Resize(screenRect.w, screenRect.h);
+    m_windowRect = screenRect;
+}
+
+void HeadlessBackend::Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects)
+{
+    ++m_presentCount;
+    for (const gfx::Rect& rect : rects) {
+        gfx::Rect r = rect.Intersect(frame.Bounds()).Intersect(m_screen.Bounds());
+        for (int y = r.y; y < r.Bottom(); ++y)
+            std::memcpy(m_screen.Row(y) + r.x, frame.Row(y) + r.x, static_cast<std::size_t>(r.w) * sizeof(gfx::Color));
+        m_presentedPixels += r.Area();
+    }
+}
+
+void HeadlessBackend::Press(gfx::Point pos, MouseButton button, int clicks)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseDown;
+    e.pos = pos;
+    e.button = button;
+    e.clicks = clicks;
+    Inject(e);
+}
+
+void HeadlessBackend::Release(gfx::Point pos, MouseButton button)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseUp;
+    e.pos = pos;
+    e.button = button;
+    Inject(e);
+}
+
+void HeadlessBackend::MoveMouse(gfx::Point pos)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseMove;
+    e.pos = pos;
+    Inject(e);
+}
+
+void HeadlessBackend::KeyDown(std::uint16_t key, unsigned mods, bool repeat)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.key = key;
+    e.mods = mods;
+    e.repeat = repeat;
+    Inject(e);
+}
+
+void HeadlessBackend::KeyUp(std::uint16_t key, unsigned mods)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyUp;
+    e.key = key;
+    e.mods = mods;
+    Inject(e);
+}
+
+void HeadlessBackend::Type(std::string utf8)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::Text;
+    e.text = std::move(utf8);
+    Inject(e);
+}
+
+void HeadlessBackend::RequestClose()
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::CloseRequest;
+    Inject(e);
+}
+
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "desktop/backend.h"
+
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+namespace desktop {
+
+// A backend without a screen, for tests and benchmarks: a virtual clock that moves only when the
+// program waits or a test advances it, input that the test scripts, and an in-memory screen that
+// receives every presented rectangle.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(gfx::Rect workArea = { 0, 0, 1024, 738 });
+
+    std::int64_t NowMs() override { return m_now; }
+    // Waiting moves the virtual clock on by the timeout, unless scripted input is waiting.
+    void WaitForInput(std::int64_t timeoutMs) override;
+    std::optional<InputEvent> PollInput() override;
+    gfx::Rect WorkArea() override { return m_workArea; }
+    void ShowWindow(gfx::Rect screenRect, const std::string& title) override;
+    void HideWindow() override { m_shown = false; }
+    void Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects) override;
+    void SetCursor(CursorShape shape) override { m_cursor = shape; }
+    void CaptureMouse(bool captured) override { m_mouseCaptured = captured; }
+    void SetIcon(const gfx::Bitmap& argb) override { m_icon = argb; }
+
+    // Scripting. Injected input arrives at once, or at a given time on the virtual clock (so that
+    // a script can answer a modal box that opens later).
+    void Advance(std::int64_t ms) { m_now += ms; }
+    void SetWorkArea(gfx::Rect area) { m_workArea = area; }
+    void Inject(InputEvent event) { InjectAt(m_now, std::move(event)); }
+    void InjectAt(std::int64_t atMs, InputEvent event);
+    // Waiting past this time fails, so that a script that forgets to answer a box ends.
+    void SetTimeLimit(std::int64_t ms) { m_timeLimit = ms; }
+    void Press(gfx::Point pos, MouseButton button = MouseButton::Left, int clicks = 1);
+    void Release(gfx::Point pos, MouseButton button = MouseButton::Left);
+    void MoveMouse(gfx::Point pos);
+    void KeyDown(std::uint16_t key, unsigned mods = 0, bool repeat = false);
+    void KeyUp(std::uint16_t key, unsigned mods = 0);
+    void Type(std::string utf8);
+    void RequestClose();
+
+    // What a user would see: the screen holds the presented frame at the window's place.
+    bool Shown() const { return m_shown; }
+    gfx::Rect WindowRect() const { return m_windowRect; }
+    const std::string& Title() const { return m_title; }
+    const gfx::Bitmap& Screen() const { return m_screen; }
+    CursorShape Cursor() const { return m_cursor; }
+    bool MouseCaptured() const { return m_mouseCaptured; }
+    const gfx::Bitmap& Icon() const { return m_icon; }
+    int PresentCount() const { return m_presentCount; }
+    std::int64_t PresentedPixels() const { return m_presentedPixels; }
+
+private:
+    std::int64_t m_now { 0 };
+    gfx::Rect m_workArea;
+    struct TimedEvent {
+        std::int64_t at;
+        InputEvent event;
+    };
+    std::deque<TimedEvent> m_input; // in time order
+    std::int64_t m_timeLimit { 24 * 3600 * 1000 };
+    bool m_shown { false };
+    gfx::Rect m_windowRect {};
+    std::string m_title;
+    gfx::Bitmap m_screen;
+    CursorShape m_cursor { CursorShape::Arrow };
+    bool m_mouseCaptured { false };
+    gfx::Bitmap m_icon;
+    int m_presentCount { 0 };
+    std::int64_t m_presentedPixels { 0 };
+};
+
+}

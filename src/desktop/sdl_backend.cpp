@@ -1,0 +1,398 @@
+#include "desktop/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+
+namespace desktop {
+
+namespace {
+
+// How long a work area read from the window system is used before it is read again.
+constexpr std::int64_t WorkAreaRefreshMs = 100;
+// Without a window, how long WaitForInput sleeps before it looks at the event queue again.
+constexpr int WindowlessWaitSliceMs = 50;
+
+std::runtime_error SdlError(const char* what)
+{
+    return std::runtime_error(std::string(what) + " failed: " + SDL_GetError());
+}
+
+unsigned ModsOf(SDL_Keymod mod)
+{
+    unsigned mods = 0;
+    if (mod & KMOD_SHIFT)
+        mods |= ModShift;
+    if (mod & KMOD_CTRL)
+        mods |= ModCtrl;
+    if (mod & KMOD_ALT)
+        mods |= ModAlt;
+    return mods;
+}
+
+// The virtual-key code of an SDL key; 0 for keys the program does not name.
+std::uint16_t KeyOf(SDL_Keycode sym)
+{
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return static_cast<std::uint16_t>('A' + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return static_cast<std::uint16_t>('0' + (sym - SDLK_0));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<std::uint16_t>(Key::F1 + (sym - SDLK_F1));
+    switch (sym) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_UP: return Key::Up;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_BACKSPACE: return Key::Back;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Control;
+    case SDLK_LALT:
+    case SDLK_RALT: return Key::Menu;
+    default: return 0;
+    }
+}
+
+std::optional<MouseButton> ButtonOf(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return std::nullopt;
+    }
+}
+
+// The input event an SDL event means, if any.
+std::optional<InputEvent> Translate(const SDL_Event& e)
+{
+    InputEvent ev;
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        auto button = ButtonOf(e.button.button);
+        if (!button)
+            return std::nullopt;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        ev.kind = down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+        ev.button = *button;
+        ev.pos = { e.button.x, e.button.y };
+        // SDL counts the presses of a run of quick clicks: 2 is a double-click's second
+        // press, 3 starts the next double-click, 4 finishes it, and so on.
+        ev.clicks = (down && e.button.clicks % 2 == 0) ? 2 : 1;
+        ev.mods = ModsOf(SDL_GetModState());
+        return ev;
+    }
+    case SDL_MOUSEMOTION:
+        ev.kind = InputEvent::Kind::MouseMove;
+        ev.pos = { e.motion.x, e.motion.y };
+        ev.mods = ModsOf(SDL_GetModState());
+        return ev;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        // Keys the program does not name still come, with key 0, so that every Text event
+        // follows a KeyDown.
+        ev.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        ev.key = KeyOf(e.key.keysym.sym);
+        ev.mods = ModsOf(static_cast<SDL_Keymod>(e.key.keysym.mod));
+        ev.repeat = e.type == SDL_KEYDOWN && e.key.repeat != 0;
+        return ev;
+    case SDL_TEXTINPUT:
+        ev.kind = InputEvent::Kind::Text;
+        ev.text = e.text.text;
+        if (ev.text.empty())
+            return std::nullopt;
+        return ev;
+    case SDL_QUIT:
+        ev.kind = InputEvent::Kind::CloseRequest;
+        return ev;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            ev.kind = InputEvent::Kind::CloseRequest;
+            return ev;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            ev.kind = InputEvent::Kind::Exposed;
+            return ev;
+        default:
+            return std::nullopt;
+        }
+    default:
+        return std::nullopt;
+    }
+}
+
+}
+
+SdlBackend::SdlBackend()
+    : m_pendingEvent(std::make_unique<SDL_Event>())
+{
+    // Hints are read when SDL needs them, so they are set before anything is created.
+    // Without this SDL_GetWindowSurface may draw through an OpenGL texture; on a software GL
+    // that costs 30 times the CPU and 9 times the memory of the plain X11 framebuffer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A window closed by the window manager arrives as SDL_WINDOWEVENT_CLOSE; without this SDL
+    // also sends SDL_QUIT for it, and one close would be two close requests. SDL_QUIT still
+    // comes for SIGINT and SIGTERM.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A desktop window, not a full-screen game: leave the screensaver and the compositor be.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+    // Without a display SDL 2 falls back to its "offscreen" driver and opens invisible windows.
+    // Only the desktop's window systems will do, so that having no display is an error.
+    // SDL_VIDEODRIVER in the environment still wins over this.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+
+    // Video and events only: no timer subsystem (SDL_GetTicks64 needs none) and no audio.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::runtime_error error = SdlError("SDL_Init");
+        SDL_Quit();
+        throw error;
+    }
+}
+
+SdlBackend::~SdlBackend()
+{
+    if (m_mouseCaptured)
+        SDL_CaptureMouse(SDL_FALSE);
+    if (m_arrowCursor)
+        SDL_FreeCursor(m_arrowCursor);
+    if (m_noDropCursor)
+        SDL_FreeCursor(m_noDropCursor);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+std::int64_t SdlBackend::NowMs()
+{
+    return static_cast<std::int64_t>(SDL_GetTicks64());
+}
+
+void SdlBackend::WaitForInput(std::int64_t timeoutMs)
+{
+    if (m_hasPendingEvent)
+        return;
+    if (timeoutMs == 0) {
+        SDL_PumpEvents();
+        return;
+    }
+
+    if (!m_window) {
+        // SDL waits on the window system's connection only while a window exists; without one
+        // SDL_WaitEventTimeout polls every millisecond. No window means no input but signals
+        // (SDL_QUIT), so sleep in slices and look at the queue between them.
+        std::int64_t end = timeoutMs > 0 ? NowMs() + timeoutMs : 0;
+        for (;;) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+                return;
+            std::int64_t slice = WindowlessWaitSliceMs;
+            if (timeoutMs > 0) {
+                std::int64_t left = end - NowMs();
+                if (left <= 0)
+                    return;
+                slice = std::min(slice, left);
+            }
+            SDL_Delay(static_cast<Uint32>(slice));
+        }
+    }
+
+    // The event that ends the wait is kept for PollInput. (Waiting with a NULL event leaves it in
+    // SDL's queue, but behind SDL's end-of-poll-cycle marker, so that the next SDL_PollEvent
+    // would answer "nothing" first.)
+    int got = timeoutMs < 0
+        ? SDL_WaitEvent(m_pendingEvent.get())
+        : SDL_WaitEventTimeout(m_pendingEvent.get(), static_cast<int>(std::min<std::int64_t>(timeoutMs, INT_MAX)));
+    m_hasPendingEvent = got != 0;
+}
+
+std::optional<InputEvent> SdlBackend::PollInput()
+{
+    if (m_hasPendingEvent) {
+        m_hasPendingEvent = false;
+        if (auto ev = Translate(*m_pendingEvent))
+            return ev;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (auto ev = Translate(e))
+            return ev;
+    }
+    return std::nullopt;
+}
+
+gfx::Rect SdlBackend::WorkArea()
+{
+    // SDL reads the usable bounds from the root window's _NET_WORKAREA, a round trip to the X
+    // server on every call, and the window system asks whenever the game window lays out (up to
+    // some 800 times a second). Panels come and go far more slowly than that, so a value
+    // younger than WorkAreaRefreshMs is reused.
+    std::int64_t now = NowMs();
+    if (m_workAreaKnown && now - m_workAreaTimeMs < WorkAreaRefreshMs)
+        return m_workArea;
+
+    SDL_Rect r {};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
+        if (SDL_GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
+            r = { 0, 0, 1024, 768 };
+    }
+    m_workArea = { r.x, r.y, r.w, r.h };
+    m_workAreaTimeMs = now;
+    m_workAreaKnown = true;
+    return m_workArea;
+}
+
+void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
+{
+    screenRect.w = std::max(screenRect.w, 1);
+    screenRect.h = std::max(screenRect.h, 1);
+
+    if (!m_window) {
+        // A software window surface only: no SDL_WINDOW_OPENGL.
+        m_window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h,
+            SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+        if (!m_window)
+            throw SdlError("SDL_CreateWindow");
+        m_windowRect = screenRect;
+        ApplyIcon();
+        SDL_StartTextInput();
+        return;
+    }
+
+    // Compared with what was last asked for, not with where the window is: on X11 SDL waits for
+    // the window manager after each move and resize (up to 100 ms), so one the window manager
+    // refuses must not be asked for again on every layout.
+    if (screenRect.x != m_windowRect.x || screenRect.y != m_windowRect.y)
+        SDL_SetWindowPosition(m_window, screenRect.x, screenRect.y);
+    if (screenRect.w != m_windowRect.w || screenRect.h != m_windowRect.h)
+        SDL_SetWindowSize(m_window, screenRect.w, screenRect.h);
+    m_windowRect = screenRect;
+
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN)
+        SDL_ShowWindow(m_window);
+}
+
+void SdlBackend::HideWindow()
+{
+    if (m_window)
+        SDL_HideWindow(m_window);
+}
+
+void SdlBackend::Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects)
+{
+    if (!m_window || rects.empty() || frame.Empty())
+        return;
+    // SDL keeps the surface until the window's size changes, and makes a new one here then.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface || !surface->pixels)
+        return;
+
+    Uint32 format = surface->format->format;
+    bool direct = format == SDL_PIXELFORMAT_XRGB8888;
+    gfx::Rect bounds = frame.Bounds().Intersect({ 0, 0, surface->w, surface->h });
+
+    std::vector<SDL_Rect> updates;
+    updates.reserve(rects.size());
+
+    bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0)
+        return;
+    auto* base = static_cast<unsigned char*>(surface->pixels);
+    int srcPitch = frame.Width() * static_cast<int>(sizeof(gfx::Color));
+    for (const gfx::Rect& rect : rects) {
+        gfx::Rect r = rect.Intersect(bounds);
+        if (r.Empty())
+            continue;
+        if (direct) {
+            std::size_t bytes = static_cast<std::size_t>(r.w) * sizeof(gfx::Color);
+            for (int y = r.y; y < r.Bottom(); ++y) {
+                unsigned char* dst = base + static_cast<std::size_t>(y) * surface->pitch + static_cast<std::size_t>(r.x) * 4;
+                std::memcpy(dst, frame.Row(y) + r.x, bytes);
+            }
+        } else {
+            unsigned char* dst = base + static_cast<std::size_t>(r.y) * surface->pitch
+                + static_cast<std::size_t>(r.x) * surface->format->BytesPerPixel;
+            if (SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XRGB8888, frame.Row(r.y) + r.x, srcPitch, format, dst,
+                    surface->pitch)
+                != 0)
+                continue;
+        }
+        updates.push_back({ r.x, r.y, r.w, r.h });
+    }
+    if (locked)
+        SDL_UnlockSurface(surface);
+
+    if (!updates.empty())
+        SDL_UpdateWindowSurfaceRects(m_window, updates.data(), static_cast<int>(updates.size()));
+}
+
+void SdlBackend::SetCursor(CursorShape shape)
+{
+    // Setting a cursor is a request to the X server; the window system may ask on every move.
+    if (m_cursorShape == shape)
+        return;
+    SDL_Cursor*& cursor = shape == CursorShape::NoDrop ? m_noDropCursor : m_arrowCursor;
+    if (!cursor)
+        cursor = SDL_CreateSystemCursor(shape == CursorShape::NoDrop ? SDL_SYSTEM_CURSOR_NO : SDL_SYSTEM_CURSOR_ARROW);
+    if (!cursor)
+        return;
+    // Before the window exists this still counts: SDL shows its current cursor over the window
+    // once the pointer comes in.
+    SDL_SetCursor(cursor);
+    m_cursorShape = shape;
+}
+
+void SdlBackend::CaptureMouse(bool captured)
+{
+    if (captured == m_mouseCaptured)
+        return;
+    // Fails harmlessly when no window has the keyboard focus; SDL captures the mouse on its own
+    // while a button is held anyway.
+    if (SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE) == 0 || !captured)
+        m_mouseCaptured = captured;
+}
+
+void SdlBackend::SetIcon(const gfx::Bitmap& argb)
+{
+    m_iconWidth = argb.Width();
+    m_iconHeight = argb.Height();
+    m_iconPixels.clear();
+    if (argb.Empty())
+        return;
+    m_iconPixels.reserve(static_cast<std::size_t>(m_iconWidth) * m_iconHeight);
+    for (int y = 0; y < m_iconHeight; ++y)
+        m_iconPixels.insert(m_iconPixels.end(), argb.Row(y), argb.Row(y) + m_iconWidth);
+    ApplyIcon();
+}
+
+void SdlBackend::ApplyIcon()
+{
+    if (!m_window || m_iconPixels.empty())
+        return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(m_iconPixels.data(), m_iconWidth, m_iconHeight, 32,
+        m_iconWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(m_window, icon); // copies the pixels
+    SDL_FreeSurface(icon);
+}
+
+}

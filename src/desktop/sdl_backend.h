@@ -1,0 +1,70 @@
+#pragma once
+
+#include "desktop/backend.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// SDL's types, declared here so that only sdl_backend.cpp includes SDL's headers.
+struct SDL_Window;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace desktop {
+
+// The Backend of the real machine: SDL2 on the desktop's window system (X11 normally). It draws
+// through SDL's software window surface only, never OpenGL, and starts SDL's video and event
+// subsystems only (no timer threads, no audio).
+class SdlBackend : public Backend {
+public:
+    // Starts SDL; throws std::runtime_error, with SDL's message, when it cannot (no display).
+    SdlBackend();
+    ~SdlBackend() override;
+
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    std::int64_t NowMs() override;
+    void WaitForInput(std::int64_t timeoutMs) override;
+    std::optional<InputEvent> PollInput() override;
+
+    gfx::Rect WorkArea() override;
+
+    // The first call creates the window; throws std::runtime_error when SDL cannot.
+    void ShowWindow(gfx::Rect screenRect, const std::string& title) override;
+    void HideWindow() override;
+    void Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects) override;
+    void SetCursor(CursorShape shape) override;
+    void CaptureMouse(bool captured) override;
+    void SetIcon(const gfx::Bitmap& argb) override;
+
+private:
+    void ApplyIcon();
+
+    // The event WaitForInput took from SDL's queue, which PollInput hands out first.
+    std::unique_ptr<SDL_Event> m_pendingEvent;
+    bool m_hasPendingEvent { false };
+
+    SDL_Window* m_window { nullptr };
+    gfx::Rect m_windowRect {}; // where the window was last asked to be
+
+    SDL_Cursor* m_arrowCursor { nullptr };
+    SDL_Cursor* m_noDropCursor { nullptr };
+    std::optional<CursorShape> m_cursorShape; // the shape last set
+    bool m_mouseCaptured { false };
+
+    // The icon's pixels, 0xAARRGGBB, kept until the window exists.
+    std::vector<std::uint32_t> m_iconPixels;
+    int m_iconWidth { 0 };
+    int m_iconHeight { 0 };
+
+    gfx::Rect m_workArea {};
+    std::int64_t m_workAreaTimeMs { 0 };
+    bool m_workAreaKnown { false };
+};
+
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "desktop/input_event.h"
+#include "gfx/canvas.h"
+#include "gfx/rect.h"
+
+#include <vector>
+
+namespace desktop {
+
+class Desktop;
+
+// A window of our window system: a rectangle that paints itself and takes input. A window without
+// a parent is a top-level window, placed in screen coordinates; a child window is placed in its
+// parent's client coordinates and lies above everything its parent paints itself. Among siblings a
+// later one lies above an earlier one.
+class Window {
+public:
+    explicit Window(Desktop& desktop);
+    virtual ~Window();
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Desktop& GetDesktop() const { return m_desktop; }
+
+    // Makes this window the topmost child of `parent` (nullptr: a top-level window).
+    void SetParent(Window* parent);
+    Window* Parent() const { return m_parent; }
+    const std::vector<Window*>& Children() const { return m_children; }
+    Window& TopLevel();
+
+    gfx::Rect Bounds() const { return m_bounds; }
+    void SetBounds(gfx::Rect bounds);
+    gfx::Rect ClientRect() const { return { 0, 0, m_bounds.w, m_bounds.h }; }
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Visible and enabled, and so is every parent.
+    bool CanTakeFocus() const;
+    bool VisibleOnScreen() const;
+
+    // Marks a rectangle of the client area for the next paint; nothing is drawn now.
+    void Invalidate(gfx::Rect local);
+    void Invalidate() { Invalidate(ClientRect()); }
+
+    // Client coordinates of this window to those of its top-level window, and to the screen.
+    gfx::Point ToTopLevel(gfx::Point local) const;
+    gfx::Point ToScreen(gfx::Point local) const;
+
+    bool HasFocus() const;
+    void SetFocus();
+
+    // Paints this window and its visible children inside `canvas`'s clip; the canvas's origin is
+    // this window's top-left corner.
+    void PaintTree(gfx::Canvas& canvas);
+
+    // The deepest window under `local` that takes mouse input: a visible child containing the
+    // point, unless it is disabled, in which case this window takes the point itself.
+    Window& MouseTarget(gfx::Point local);
+
+    // Input, as the window system delivers it. Positions are in client coordinates.
+    virtual void OnMouseDown(MouseButton, gfx::Point, unsigned /*mods*/, int /*clicks*/) { }
+    virtual void OnMouseUp(MouseButton, gfx::Point, unsigned /*mods*/) { }
+    virtual void OnMouseMove(gfx::Point, unsigned /*mods*/) { }
+    virtual void OnKeyDown(const InputEvent&) { }
+    virtual void OnKeyUp(const InputEvent&) { }
+    virtual void OnText(const InputEvent&) { }
+    // A top-level window sees each key-down of its focused window first; true consumes it.
+    virtual bool PreviewKeyDown(const InputEvent&) { return false; }
+    virtual void OnFocusChanged(bool /*gained*/) { }
+    virtual void OnCaptureLost() { }
+    // The window manager asks the program to close this top-level window.
+    virtual void OnCloseRequest() { }
+
+protected:
+    virtual void OnPaint(gfx::Canvas&) { }
+
+private:
+    void RemoveChild(Window* child);
+
+    Desktop& m_desktop;
+    Window* m_parent { nullptr };
+    std::vector<Window*> m_children;
+    gfx::Rect m_bounds {};
+    bool m_visible { false };
+    bool m_enabled { true };
+};
+
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "forms/component.h"
+#include "forms/random_generator.h"
+#include "gfx/bitmap.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace desktop {
+class Desktop;
+}
+
+namespace forms {
+
+class TForm;
+class ErrorBox;
+
+// The application object: the forms, the title, the message loop and the error box.
+class TApplication : public TComponent {
+public:
+    // `executablePath` gives the title; `icon` (ARGB) is shown with the window.
+    TApplication(desktop::Desktop& desktop, const std::string& executablePath, const gfx::Bitmap& icon);
+    ~TApplication() override;
+
+    desktop::Desktop& GetDesktop() const { return m_desktop; }
+    const std::string& Title() const { return m_title; }
+    TForm* MainForm() const { return m_mainForm; }
+    RandomGenerator& Random() { return m_random; }
+
+    // No initialisation hook is registered, so there is nothing to do.
+    void Initialize() { }
+    // Creates a form; the first one created becomes the main form.
+    template<typename T>
+    void CreateForm(T*& reference)
+    {
+        reference = Create<T>();
+        if (!m_mainForm)
+            SetMainForm(reference);
+    }
+    // Shows the main form and runs the message loop until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const;
+
+    // Reports a failure that escaped a handler in the error box; the program goes on.
+    void HandleException(std::exception_ptr failure);
+    // Shows the error box for a message (the full stop is added here). While a box is open,
+    // further reports are held back; a report repeating the one just dismissed is held back for
+    // a few seconds, so that a failure that recurs every tick leaves the user time to act.
+    void ShowException(const std::string& message);
+
+    // A failure before the message loop runs: a box captioned "Application Error" names the
+    // failure's class and gives its message (also on standard error). The caller then ends the
+    // program with exit code 1.
+    void ShowStartupFailure(std::exception_ptr failure);
+    static std::string StartupFailureText(std::exception_ptr failure);
+
+    // The open error box, if any, and how many have been shown.
+    const ErrorBox* OpenErrorBox() const { return m_openBox; }
+    int ErrorBoxesShown() const { return m_boxesShown; }
+
+    static constexpr std::int64_t kRepeatQuietMs = 5000;
+
+private:
+    void SetMainForm(TForm* form);
+
+    desktop::Desktop& m_desktop;
+    std::string m_title;
+    TForm* m_mainForm { nullptr };
+    RandomGenerator m_random;
+    const ErrorBox* m_openBox { nullptr };
+    int m_boxesShown { 0 };
+    std::string m_lastDismissed;
+    std::int64_t m_lastDismissedAt { 0 };
+};
+
+// The application title for an executable: its file name without directory, cut at the first
+// ".", with every character after the first in lower case.
+std::string ApplicationTitle(const std::string& executablePath);
+// The error box's text for a failure message: a "." is added unless the message is empty or its
+// last character is at or below "." in byte order.
+std::string WithFullStop(const std::string& message);
+// The message a failure carries, as code-page text.
+std::string FailureMessage(std::exception_ptr failure);
+// The class name of a failure, for the start-up failure box.
+std::string FailureClassName(std::exception_ptr failure);
+
+// The application and window system that own a component.
+TApplication& ApplicationOf(TComponent* component);
+desktop::Desktop& DesktopOf(TComponent* component);
+
+}

@@ -1,0 +1,121 @@
+#include "forms/control.h"
+
+#include "forms/form.h"
+#include "forms/win_control.h"
+
+namespace forms {
+
+TControl::TControl(TComponent* owner)
+    : TComponent(owner)
+{
+}
+
+TControl::~TControl()
+{
+    if (m_parent)
+        m_parent->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* parent)
+{
+    if (parent == m_parent)
+        return;
+    if (m_parent) {
+        Invalidate();
+        m_parent->RemoveControl(this);
+    }
+    m_parent = parent;
+    ParentChanged();
+    if (m_parent) {
+        m_parent->InsertControl(this);
+        Invalidate();
+        m_parent->Realign();
+    }
+}
+
+TForm* TControl::ParentForm() const
+{
+    const TControl* c = this;
+    while (c->m_parent)
+        c = c->m_parent;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    gfx::Rect bounds { left, top, width, height };
+    if (bounds == m_bounds)
+        return;
+    gfx::Rect old = m_bounds;
+    if (!IsWindowed())
+        Invalidate();
+    m_bounds = bounds;
+    if (!IsWindowed())
+        Invalidate();
+    BoundsChanged(old);
+    if (m_parent)
+        m_parent->Realign();
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    if (m_visible)
+        Invalidate();
+    m_visible = visible;
+    VisibleChanged();
+    if (m_visible)
+        Invalidate();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    EnabledChanged();
+}
+
+void TControl::SetAlign(TAlign align)
+{
+    m_align = align;
+    if (m_parent)
+        m_parent->Realign();
+}
+
+void TControl::SetColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    Invalidate();
+}
+
+void TControl::SetFont(const TFont& font)
+{
+    m_font = font;
+    Invalidate();
+}
+
+void TControl::SetText(const AnsiString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    TextChanged();
+}
+
+void TControl::Invalidate()
+{
+    if (m_parent && m_visible)
+        m_parent->InvalidateRect(m_bounds);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, button, shift, x, y);
+}
+
+}

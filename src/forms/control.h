@@ -1,0 +1,95 @@
+#pragma once
+
+#include "forms/component.h"
+#include "forms/font.h"
+#include "forms/types.h"
+#include "gfx/canvas.h"
+#include "gfx/rect.h"
+
+namespace forms {
+
+class TWinControl;
+class TForm;
+
+// A visible part of a form. Changing a control only records what must be redrawn; the window
+// paints later.
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return m_parent; }
+    // Appends the control to the new parent's controls: for a windowless control, on top of the
+    // paint order.
+    void SetParent(TWinControl* parent);
+    TForm* ParentForm() const;
+
+    int Left() const { return m_bounds.x; }
+    int Top() const { return m_bounds.y; }
+    int Width() const { return m_bounds.w; }
+    int Height() const { return m_bounds.h; }
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    gfx::Rect BoundsRect() const { return m_bounds; }
+    gfx::Rect ClientRect() const { return { 0, 0, m_bounds.w, m_bounds.h }; }
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    TAlign Align() const { return m_align; }
+    void SetAlign(TAlign align);
+    TDragMode DragMode() const { return m_dragMode; }
+    void SetDragMode(TDragMode mode) { m_dragMode = mode; }
+
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    const TFont& Font() const { return m_font; }
+    void SetFont(const TFont& font);
+
+    // The control's text (caption); setting the text it already has does nothing.
+    const AnsiString& Text() const { return m_text; }
+    void SetText(const AnsiString& text);
+
+    TMouseEvent OnMouseDown;
+    TNotifyEvent OnClick;
+
+    virtual bool IsWindowed() const { return false; }
+    // Marks the control's whole area for the next paint.
+    virtual void Invalidate();
+
+    // A press that the form routed to this control, in the control's coordinates.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    // Draws a windowless control; the canvas's origin is the control's top-left corner and its
+    // clip lies inside the control.
+    virtual void Paint(gfx::Canvas&) { }
+
+protected:
+    virtual void TextChanged() { Invalidate(); }
+    virtual void VisibleChanged() { }
+    virtual void EnabledChanged() { Invalidate(); }
+    virtual void BoundsChanged(gfx::Rect /*old*/) { }
+    virtual void ParentChanged() { }
+
+private:
+    TWinControl* m_parent { nullptr };
+    gfx::Rect m_bounds {};
+    bool m_visible { true };
+    bool m_enabled { true };
+    TAlign m_align { TAlign::alNone };
+    TDragMode m_dragMode { TDragMode::dmManual };
+    TColor m_color { clBtnFace };
+    TFont m_font;
+    AnsiString m_text;
+};
+
+// A control without a window of its own, drawn by its parent.
+class TGraphicControl : public TControl {
+public:
+    using TControl::TControl;
+};
+
+}

@@ -1,0 +1,132 @@
+#include "forms/edit.h"
+
+#include "forms/bevel.h"
+#include "forms/system_colors.h"
+#include "gfx/codepage.h"
+#include "gfx/font.h"
+
+namespace forms {
+
+namespace {
+
+constexpr int kTextMargin = 3;
+
+bool IsLeadByte(unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
+
+}
+
+TCustomEdit::TCustomEdit(TComponent* owner)
+    : TWinControl(owner)
+{
+    SetColor(clWindow);
+}
+
+bool TCustomEdit::WantsKey(std::uint16_t key) const
+{
+    return key == desktop::Key::Left || key == desktop::Key::Right || key == desktop::Key::Up || key == desktop::Key::Down;
+}
+
+std::size_t TCustomEdit::CharStartBefore(std::size_t pos) const
+{
+    // Walk from the start, since a trail byte may look like a lead byte.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < pos;) {
+        start = i;
+        i += (IsLeadByte(static_cast<unsigned char>(Text()[i])) && i + 1 < Text().size()) ? 2 : 1;
+    }
+    return start;
+}
+
+std::size_t TCustomEdit::CharEndAfter(std::size_t pos) const
+{
+    if (pos >= Text().size())
+        return Text().size();
+    return pos + ((IsLeadByte(static_cast<unsigned char>(Text()[pos])) && pos + 1 < Text().size()) ? 2 : 1);
+}
+
+void TCustomEdit::ReplaceText(std::string text, std::size_t caret)
+{
+    m_editing = true;
+    SetText(text);
+    m_editing = false;
+    m_caret = caret;
+    Invalidate();
+}
+
+void TCustomEdit::TextChanged()
+{
+    // Text set from outside puts the caret at the start, as it does in any edit box.
+    if (!m_editing)
+        m_caret = 0;
+    Invalidate();
+}
+
+void TCustomEdit::HandleKeyDown(std::uint16_t key, TShiftState)
+{
+    const std::string& text = Text();
+    switch (key) {
+    case desktop::Key::Left:
+    case desktop::Key::Up:
+        m_caret = CharStartBefore(m_caret);
+        break;
+    case desktop::Key::Right:
+    case desktop::Key::Down:
+        m_caret = CharEndAfter(m_caret);
+        break;
+    case desktop::Key::Home:
+        m_caret = 0;
+        break;
+    case desktop::Key::End:
+        m_caret = text.size();
+        break;
+    case desktop::Key::Back:
+        if (m_caret > 0) {
+            std::size_t start = CharStartBefore(m_caret);
+            ReplaceText(text.substr(0, start) + text.substr(m_caret), start);
+        }
+        return;
+    case desktop::Key::Delete:
+        if (m_caret < text.size())
+            ReplaceText(text.substr(0, m_caret) + text.substr(CharEndAfter(m_caret)), m_caret);
+        return;
+    default:
+        return;
+    }
+    Invalidate();
+}
+
+void TCustomEdit::TextInput(const std::string& utf8)
+{
+    std::string typed = gfx::Utf8ToCp950(utf8);
+    const std::string& text = Text();
+    std::size_t caret = std::min(m_caret, text.size());
+    ReplaceText(text.substr(0, caret) + typed + text.substr(caret), caret + typed.size());
+}
+
+void TCustomEdit::MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (button == TMouseButton::mbLeft)
+        SetFocus();
+    TWinControl::MouseDownOnSelf(button, shift, x, y);
+}
+
+void TCustomEdit::PaintWindow(gfx::Canvas& canvas)
+{
+    canvas.FillRect(ClientRect(), ColorToRgb(Color()));
+    PaintSunkenFrame(canvas, ClientRect());
+    auto face = Font().Face();
+    std::string utf8 = gfx::Cp950ToUtf8(Text());
+    int textTop = (Height() - face->LineHeight()) / 2;
+    gfx::Color textColor = Enabled() ? ColorToRgb(Font().Color) : ColorToRgb(clGrayText);
+    gfx::Canvas inner = canvas.Sub({ 0, 0 }, { 2, 2, Width() - 4, Height() - 4 });
+    inner.Text(*face, { kTextMargin, textTop }, utf8, textColor);
+    if (Focused()) {
+        int caretX = kTextMargin + face->TextWidth(gfx::Cp950ToUtf8(Text().substr(0, m_caret)));
+        inner.VLine(caretX, textTop, face->LineHeight(), ColorToRgb(clWindowText));
+    }
+}
+
+}

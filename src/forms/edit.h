@@ -1,0 +1,45 @@
+#pragma once
+
+#include "forms/win_control.h"
+
+namespace forms {
+
+// A single-line edit box with a sunken frame: typing, a caret, Backspace, Delete, Home, End and
+// the left and right arrow keys.
+class TCustomEdit : public TWinControl {
+public:
+    explicit TCustomEdit(TComponent* owner);
+
+    // Byte offset of the caret in the text; it never splits a double-byte character.
+    std::size_t CaretPosition() const { return m_caret; }
+
+    bool WantsKey(std::uint16_t key) const override;
+    void TextInput(const std::string& utf8) override;
+    void PaintWindow(gfx::Canvas& canvas) override;
+
+protected:
+    void MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y) override;
+    void HandleKeyDown(std::uint16_t key, TShiftState shift) override;
+    void TextChanged() override;
+
+private:
+    std::size_t CharStartBefore(std::size_t pos) const;
+    std::size_t CharEndAfter(std::size_t pos) const;
+    void ReplaceText(std::string text, std::size_t caret);
+
+    std::size_t m_caret { 0 };
+    bool m_editing { false };
+};
+
+class TEdit : public TCustomEdit {
+public:
+    using TCustomEdit::TCustomEdit;
+};
+
+// An edit box that can hold an input mask; without a mask it is a plain edit box.
+class TMaskEdit : public TCustomEdit {
+public:
+    using TCustomEdit::TCustomEdit;
+};
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "desktop/window.h"
+
+#include <string>
+
+namespace forms {
+
+// The modal error box: a caption bar with the application title, a stop sign, the message and
+// an OK button. Enter, Space, Esc or a click on OK close it.
+class ErrorBox : public desktop::Window {
+public:
+    // `caption` and `text` are code-page text; the box centres itself on `over` (screen).
+    ErrorBox(desktop::Desktop& desktop, const std::string& caption, const std::string& text, gfx::Rect over);
+
+    const std::string& Caption() const { return m_caption; }
+    const std::string& Text() const { return m_text; }
+    bool Closed() const { return m_closed; }
+    // The OK button, in the box's client coordinates.
+    gfx::Rect OkButtonRect() const;
+
+    void OnMouseDown(desktop::MouseButton button, gfx::Point p, unsigned mods, int clicks) override;
+    void OnMouseUp(desktop::MouseButton button, gfx::Point p, unsigned mods) override;
+    void OnKeyDown(const desktop::InputEvent& event) override;
+    void OnCloseRequest() override { m_closed = true; }
+
+protected:
+    void OnPaint(gfx::Canvas& canvas) override;
+
+private:
+    std::string m_caption;
+    std::string m_text;
+    std::string m_captionUtf8;
+    std::string m_textUtf8;
+    bool m_okPressed { false };
+    bool m_closed { false };
+};
+
+}

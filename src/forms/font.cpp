@@ -1,0 +1,16 @@
+#include "forms/font.h"
+
+#include "gfx/font.h"
+
+#include <cstdlib>
+
+namespace forms {
+
+std::shared_ptr<const gfx::Font> TFont::Face() const
+{
+    // A positive height includes the internal leading; the character height is then a little
+    // smaller, which at these sizes is close enough to the same number.
+    return gfx::Font::Open(Name, std::abs(Height), Bold);
+}
+
+}

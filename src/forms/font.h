@@ -1,0 +1,26 @@
+#pragma once
+
+#include "forms/types.h"
+
+#include <memory>
+#include <string>
+
+namespace gfx {
+class Font;
+}
+
+namespace forms {
+
+// A control's font as the layout gives it: a family name, a height (negative: the character
+// height in pixels), bold or not, and a colour.
+struct TFont {
+    std::string Name { "MS Sans Serif" };
+    int Height { -11 };
+    bool Bold { false };
+    TColor Color { clWindowText };
+
+    // The drawable face, opened on first use and shared between equal fonts.
+    std::shared_ptr<const gfx::Font> Face() const;
+};
+
+}

@@ -1,0 +1,236 @@
+#include "forms/form.h"
+
+#include "desktop/desktop.h"
+#include "forms/application.h"
+#include "forms/button.h"
+#include "forms/control_window.h"
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+// The form's window also takes the window manager's close request and previews key-downs.
+class FormWindow : public ControlWindow {
+public:
+    FormWindow(desktop::Desktop& desktop, TForm& form)
+        : ControlWindow(desktop, form)
+        , m_form(form)
+    {
+    }
+
+    bool PreviewKeyDown(const desktop::InputEvent& event) override { return m_form.PreviewKeyDown(event); }
+    void OnCloseRequest() override { m_form.Close(); }
+
+private:
+    TForm& m_form;
+};
+
+bool IsArrowKey(std::uint16_t key)
+{
+    return key == desktop::Key::Left || key == desktop::Key::Up || key == desktop::Key::Right || key == desktop::Key::Down;
+}
+
+bool IsNavigationKey(std::uint16_t key)
+{
+    return key == desktop::Key::Tab || IsArrowKey(key) || key == desktop::Key::Return || key == desktop::Key::Escape;
+}
+
+}
+
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner)
+    , m_application(ApplicationOf(owner))
+{
+    ReplaceWindow(std::make_unique<FormWindow>(GetDesktop(), *this));
+    SetVisible(false);
+    SetColor(clBtnFace);
+}
+
+TForm::~TForm()
+{
+    // The controls go before the form's window does.
+    DestroyComponents();
+}
+
+TApplication& TForm::Application() const
+{
+    return m_application;
+}
+
+void TForm::VisibleChanged()
+{
+    Handle().SetVisible(Visible());
+}
+
+void TForm::Show()
+{
+    if (m_shownOnce) {
+        SetVisible(true);
+        return;
+    }
+    m_shownOnce = true;
+    m_showing = true;
+    if (OnShow) {
+        try {
+            OnShow(this);
+        } catch (...) {
+            // The showing goes on after the failure is reported.
+            m_application.HandleException(std::current_exception());
+        }
+    }
+    Realign();
+    SetVisible(true);
+    m_showing = false;
+    Activate();
+}
+
+void TForm::Close()
+{
+    if (m_application.MainForm() == this)
+        m_application.Terminate();
+    else
+        SetVisible(false);
+}
+
+void TForm::Activate()
+{
+    if (m_activeControl && m_activeControl->CanFocus()) {
+        m_activeControl->SetFocus();
+        return;
+    }
+    for (TWinControl* c : TabList()) {
+        if (c->CanFocus() && c->TabStop()) {
+            c->SetFocus();
+            return;
+        }
+    }
+}
+
+void TForm::SelectNext(const std::vector<TWinControl*>& list, TWinControl* current, bool forward, bool checkTabStop)
+{
+    if (list.empty())
+        return;
+    auto at = std::find(list.begin(), list.end(), current);
+    std::size_t start = at == list.end() ? (forward ? list.size() - 1 : 0) : static_cast<std::size_t>(at - list.begin());
+    std::size_t n = list.size();
+    for (std::size_t step = 1; step <= n; ++step) {
+        std::size_t i = forward ? (start + step) % n : (start + n - step % n) % n;
+        TWinControl* c = list[i];
+        if (c != current && c->CanFocus() && (!checkTabStop || c->TabStop())) {
+            c->SetFocus();
+            return;
+        }
+    }
+}
+
+void TForm::Realign()
+{
+    if (m_aligning)
+        return;
+    m_aligning = true;
+    if (Align() == TAlign::alClient && (m_showing || Visible())) {
+        gfx::Rect area = GetDesktop().WorkArea();
+        if (area != BoundsRect())
+            SetBounds(area.x, area.y, area.w, area.h);
+    }
+    for (TControl* c : Controls()) {
+        if (c->Align() == TAlign::alClient)
+            c->SetBounds(0, 0, Width(), Height());
+    }
+    m_aligning = false;
+}
+
+void TForm::BeginDrag(TControl& control)
+{
+    m_dragControl = &control;
+    GetDesktop().SetCapture(&Handle());
+    GetDesktop().SetCursor(desktop::CursorShape::NoDrop);
+}
+
+void TForm::EndDrag()
+{
+    if (!m_dragControl)
+        return;
+    m_dragControl = nullptr;
+    GetDesktop().SetCursor(desktop::CursorShape::Arrow);
+    if (GetDesktop().Capture() == &Handle())
+        GetDesktop().ReleaseCapture();
+}
+
+void TForm::MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y)
+{
+    // While a drag holds the mouse, presses belong to the drag.
+    if (m_dragControl)
+        return;
+    TWinControl::MouseDownOnSelf(button, shift, x, y);
+}
+
+void TForm::WindowMouseUp(desktop::MouseButton button, gfx::Point, unsigned)
+{
+    if (m_dragControl && button != desktop::MouseButton::Middle)
+        EndDrag();
+}
+
+void TForm::WindowMouseMove(gfx::Point, unsigned)
+{
+    // No control accepts a dragged control, so the cursor says so wherever the pointer is.
+    if (m_dragControl)
+        GetDesktop().SetCursor(desktop::CursorShape::NoDrop);
+}
+
+void TForm::CaptureLost()
+{
+    EndDrag();
+}
+
+bool TForm::PreviewKeyDown(const desktop::InputEvent& event)
+{
+    if (m_dragControl) {
+        // The drag takes every key first: Esc ends it, other keys go straight to the focused
+        // control, without the dialog keys.
+        if (event.key == desktop::Key::Escape) {
+            EndDrag();
+            return true;
+        }
+        return false;
+    }
+    return DialogKey(event);
+}
+
+bool TForm::DialogKey(const desktop::InputEvent& event)
+{
+    TWinControl* focused = m_activeControl;
+    std::uint16_t key = event.key;
+    if (!IsNavigationKey(key) || (focused && focused->WantsKey(key)))
+        return false;
+    bool shift = event.mods & desktop::ModShift;
+    bool ctrl = event.mods & desktop::ModCtrl;
+    bool alt = event.mods & desktop::ModAlt;
+    if (key == desktop::Key::Tab) {
+        if (ctrl)
+            return false;
+        SelectNext(TabList(), focused, !shift, true);
+        return true;
+    }
+    if (IsArrowKey(key)) {
+        if (alt)
+            return false;
+        TWinControl* parent = focused ? focused->Parent() : this;
+        bool forward = key == desktop::Key::Right || key == desktop::Key::Down;
+        SelectNext(parent ? parent->TabList() : TabList(), focused, forward, false);
+        return true;
+    }
+    if (key == desktop::Key::Return && !shift && !ctrl && !alt) {
+        // The focused push button clicks; there is no default button to fall back on.
+        if (auto* button = dynamic_cast<TButton*>(focused)) {
+            button->Click();
+            return true;
+        }
+    }
+    // Esc would click a cancel button; the program's forms have none.
+    return false;
+}
+
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "gfx/canvas.h"
+
+namespace forms {
+
+// A picture's contents, of some kind (JPEG is the one the program reads).
+class TGraphic {
+public:
+    virtual ~TGraphic() = default;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    bool Empty() const { return Width() == 0 || Height() == 0; }
+    // Draws the picture scaled into `dest` without smoothing; at natural size when `dest` has
+    // the picture's size. A fault found while drawing is thrown after drawing what can be drawn.
+    virtual void Draw(gfx::Canvas& canvas, gfx::Rect dest) = 0;
+};
+
+}

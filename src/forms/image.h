@@ -1,0 +1,39 @@
+#pragma once
+
+#include "forms/control.h"
+#include "forms/picture.h"
+
+namespace forms {
+
+// Shows a picture. Without Stretch the picture is drawn at natural size at the top-left corner
+// (or centred, with Center); with Stretch it is scaled to the box, keeping its aspect ratio with
+// Proportional.
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* owner);
+
+    TPicture& Picture() { return m_picture; }
+    bool Stretch() const { return m_stretch; }
+    void SetStretch(bool on) { m_stretch = on; Invalidate(); }
+    bool Proportional() const { return m_proportional; }
+    void SetProportional(bool on) { m_proportional = on; Invalidate(); }
+    bool Center() const { return m_center; }
+    void SetCenter(bool on) { m_center = on; Invalidate(); }
+    void SetAutoSize(bool on) { m_autoSize = on; }
+    void SetTransparent(bool on) { m_transparent = on; }
+
+    // Where a picture of the given size is drawn inside the control.
+    gfx::Rect DestRect(int pictureWidth, int pictureHeight) const;
+
+    void Paint(gfx::Canvas& canvas) override;
+
+private:
+    TPicture m_picture;
+    bool m_stretch { false };
+    bool m_proportional { false };
+    bool m_center { false };
+    bool m_autoSize { false };
+    bool m_transparent { false };
+};
+
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "forms/graphic.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace forms {
+
+// Holds one graphic at a time. Loading from a file picks the graphic's kind by the file name's
+// extension; a failed load leaves the picture as it was.
+class TPicture {
+public:
+    TGraphic* Graphic() const { return m_graphic.get(); }
+    void SetGraphic(std::unique_ptr<TGraphic> graphic);
+    int Width() const { return m_graphic ? m_graphic->Width() : 0; }
+    int Height() const { return m_graphic ? m_graphic->Height() : 0; }
+
+    // `fileName` is used exactly as given, relative to the current directory.
+    void LoadFromFile(const std::string& fileName);
+
+    // Called after the graphic was replaced.
+    std::function<void()> OnChange;
+
+private:
+    std::unique_ptr<TGraphic> m_graphic;
+};
+
+}

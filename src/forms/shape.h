@@ -1,0 +1,27 @@
+#pragma once
+
+#include "forms/control.h"
+
+namespace forms {
+
+// A filled shape drawn inside the control's box with a 1-pixel pen.
+class TShape : public TGraphicControl {
+public:
+    explicit TShape(TComponent* owner);
+
+    TShapeType Shape() const { return m_shape; }
+    void SetShape(TShapeType shape) { m_shape = shape; Invalidate(); }
+    TColor PenColor() const { return m_penColor; }
+    void SetPenColor(TColor color) { m_penColor = color; Invalidate(); }
+    TColor BrushColor() const { return m_brushColor; }
+    void SetBrushColor(TColor color) { m_brushColor = color; Invalidate(); }
+
+    void Paint(gfx::Canvas& canvas) override;
+
+private:
+    TShapeType m_shape { TShapeType::stRectangle };
+    TColor m_penColor { clBlack };
+    TColor m_brushColor { clWhite };
+};
+
+}

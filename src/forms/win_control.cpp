@@ -1,0 +1,208 @@
+#include "forms/win_control.h"
+
+#include "desktop/desktop.h"
+#include "forms/application.h"
+#include "forms/control_window.h"
+#include "forms/form.h"
+#include "forms/system_colors.h"
+
+#include <algorithm>
+
+namespace forms {
+
+TShiftState ShiftFromMods(unsigned mods)
+{
+    TShiftState shift = 0;
+    if (mods & desktop::ModShift)
+        shift |= ssShift;
+    if (mods & desktop::ModCtrl)
+        shift |= ssCtrl;
+    if (mods & desktop::ModAlt)
+        shift |= ssAlt;
+    return shift;
+}
+
+TMouseButton ToMouseButton(desktop::MouseButton button)
+{
+    switch (button) {
+    case desktop::MouseButton::Right:
+        return TMouseButton::mbRight;
+    case desktop::MouseButton::Middle:
+        return TMouseButton::mbMiddle;
+    default:
+        return TMouseButton::mbLeft;
+    }
+}
+
+TWinControl::TWinControl(TComponent* owner)
+    : TControl(owner)
+    , m_desktop(DesktopOf(owner))
+    , m_window(std::make_unique<ControlWindow>(m_desktop, *this))
+{
+}
+
+TWinControl::~TWinControl()
+{
+    for (TControl* control : m_controls)
+        control->SetParent(nullptr);
+}
+
+desktop::Window& TWinControl::Handle() const
+{
+    return *m_window;
+}
+
+void TWinControl::ReplaceWindow(std::unique_ptr<ControlWindow> window)
+{
+    m_window = std::move(window);
+}
+
+void TWinControl::InsertControl(TControl* control)
+{
+    m_controls.push_back(control);
+}
+
+void TWinControl::RemoveControl(TControl* control)
+{
+    std::erase(m_controls, control);
+}
+
+TControl* TWinControl::ControlAt(gfx::Point p) const
+{
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        TControl* c = *it;
+        if (!c->IsWindowed() && c->Visible() && c->Enabled() && c->BoundsRect().Contains(p))
+            return c;
+    }
+    return nullptr;
+}
+
+std::vector<TWinControl*> TWinControl::TabList() const
+{
+    std::vector<TWinControl*> list;
+    for (TControl* c : m_controls) {
+        if (c->IsWindowed())
+            list.push_back(static_cast<TWinControl*>(c));
+    }
+    std::stable_sort(list.begin(), list.end(), [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return list;
+}
+
+bool TWinControl::CanFocus() const
+{
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (!c->Visible() || !c->Enabled())
+            return false;
+    }
+    return true;
+}
+
+bool TWinControl::Focused() const
+{
+    return m_window->HasFocus();
+}
+
+void TWinControl::SetFocus()
+{
+    m_window->SetFocus();
+}
+
+void TWinControl::InvalidateRect(gfx::Rect local)
+{
+    m_window->Invalidate(local);
+}
+
+void TWinControl::Invalidate()
+{
+    m_window->Invalidate();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height)
+{
+    TControl::SetBounds(left, top, width, height);
+    m_window->SetBounds(BoundsRect());
+}
+
+void TWinControl::VisibleChanged()
+{
+    m_window->SetVisible(Visible() && Parent());
+}
+
+void TWinControl::EnabledChanged()
+{
+    m_window->SetEnabled(Enabled());
+}
+
+void TWinControl::ParentChanged()
+{
+    m_window->SetParent(Parent() ? &Parent()->Handle() : nullptr);
+    m_window->SetVisible(Visible() && Parent());
+}
+
+void TWinControl::WindowMouseDown(desktop::MouseButton button, gfx::Point p, unsigned mods, int clicks)
+{
+    TMouseButton mb = ToMouseButton(button);
+    TShiftState shift = ShiftFromMods(mods) | (clicks >= 2 ? ssDouble : 0);
+    if (TControl* control = ControlAt(p)) {
+        TForm* form = ParentForm();
+        if (control->DragMode() == TDragMode::dmAutomatic && mb == TMouseButton::mbLeft && form) {
+            form->BeginDrag(*control);
+            return;
+        }
+        control->MouseDown(mb, shift, p.x - control->Left(), p.y - control->Top());
+        return;
+    }
+    MouseDownOnSelf(mb, shift, p.x, p.y);
+}
+
+void TWinControl::MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y)
+{
+    MouseDown(button, shift, x, y);
+}
+
+void TWinControl::KeyDown(const desktop::InputEvent& event)
+{
+    std::uint16_t key = event.key;
+    TShiftState shift = ShiftFromMods(event.mods);
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+    if (key != 0)
+        HandleKeyDown(key, shift);
+}
+
+void TWinControl::FocusChanged(bool gained)
+{
+    TForm* form = ParentForm();
+    if (gained && form && form != this)
+        form->ControlFocused(this);
+    Invalidate();
+}
+
+void TWinControl::PaintWindow(gfx::Canvas& canvas)
+{
+    canvas.FillRect(canvas.Clip(), ColorToRgb(Color()));
+    PaintControls(canvas);
+}
+
+void TWinControl::PaintControls(gfx::Canvas& canvas)
+{
+    // A control whose painting fails (a picture that cannot be decoded) must not keep the
+    // controls above it from being drawn: its failure is passed on after all are painted.
+    std::exception_ptr failure;
+    gfx::Rect clip = canvas.Clip();
+    for (TControl* c : m_controls) {
+        if (c->IsWindowed() || !c->Visible() || !c->BoundsRect().Intersects(clip))
+            continue;
+        gfx::Canvas sub = canvas.Sub({ c->Left(), c->Top() }, c->ClientRect());
+        try {
+            c->Paint(sub);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "desktop/input_event.h"
+#include "forms/control.h"
+
+#include <memory>
+#include <vector>
+
+namespace desktop {
+class Desktop;
+class Window;
+}
+
+namespace forms {
+
+class ControlWindow;
+
+// A control with a window of its own: it takes the keyboard focus and holds other controls. Its
+// windowless child controls are painted on it in the order they got it as parent, and a press is
+// routed to the last painted one under the pointer.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    bool IsWindowed() const override { return true; }
+    desktop::Window& Handle() const;
+    desktop::Desktop& GetDesktop() const { return m_desktop; }
+
+    const std::vector<TControl*>& Controls() const { return m_controls; }
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    // The windowless control that takes a press at `p` (client coordinates), if any.
+    TControl* ControlAt(gfx::Point p) const;
+
+    int TabOrder() const { return m_tabOrder; }
+    void SetTabOrder(int order) { m_tabOrder = order; }
+    bool TabStop() const { return m_tabStop; }
+    void SetTabStop(bool tabStop) { m_tabStop = tabStop; }
+    // Windowed children in tab order.
+    std::vector<TWinControl*> TabList() const;
+
+    // This control and every parent up to the form are visible and enabled.
+    bool CanFocus() const;
+    bool Focused() const;
+    void SetFocus();
+
+    TKeyEvent OnKeyDown;
+
+    // Marks a rectangle of this control's client area for the next paint.
+    void InvalidateRect(gfx::Rect local);
+    void Invalidate() override;
+    void SetBounds(int left, int top, int width, int height) override;
+    // Lays out the child controls after one of them moved or was added.
+    virtual void Realign() { }
+
+    // Whether the control handles a navigation key (Tab, arrows, Enter, Esc) itself rather than
+    // leaving it to the form's dialog keys.
+    virtual bool WantsKey(std::uint16_t /*key*/) const { return false; }
+
+    // Input from the control's window.
+    void WindowMouseDown(desktop::MouseButton button, gfx::Point p, unsigned mods, int clicks);
+    virtual void WindowMouseUp(desktop::MouseButton, gfx::Point, unsigned /*mods*/) { }
+    virtual void WindowMouseMove(gfx::Point, unsigned /*mods*/) { }
+    // A key-down reaching this control: its OnKeyDown handler first, then its own handling.
+    void KeyDown(const desktop::InputEvent& event);
+    virtual void KeyUp(const desktop::InputEvent&) { }
+    virtual void TextInput(const std::string& /*utf8*/) { }
+    virtual void FocusChanged(bool /*gained*/);
+    virtual void CaptureLost() { }
+
+    // Paints the control's window: by default its colour, then its windowless controls.
+    virtual void PaintWindow(gfx::Canvas& canvas);
+
+protected:
+    // A press on the control itself rather than on one of its windowless controls.
+    virtual void MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y);
+    // The control's own handling of a key-down after its OnKeyDown handler.
+    virtual void HandleKeyDown(std::uint16_t /*key*/, TShiftState /*shift*/) { }
+    void PaintControls(gfx::Canvas& canvas);
+    void VisibleChanged() override;
+    void EnabledChanged() override;
+    void ParentChanged() override;
+    // Makes the given top-level window this control's window (a form's window has a subclass).
+    void ReplaceWindow(std::unique_ptr<ControlWindow> window);
+
+private:
+    desktop::Desktop& m_desktop;
+    std::unique_ptr<ControlWindow> m_window;
+    std::vector<TControl*> m_controls;
+    int m_tabOrder { -1 };
+    bool m_tabStop { true };
+};
+
+TShiftState ShiftFromMods(unsigned mods);
+TMouseButton ToMouseButton(desktop::MouseButton button);
+
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gfx {
+
+// Conversions between the program's Traditional Chinese code page (950, Big5) and UTF-8, through
+// iconv. A byte sequence that the code page does not define becomes "?", as on a system whose
+// code page lacks the character; the conversions never fail.
+std::string Cp950ToUtf8(std::string_view big5);
+std::string Utf8ToCp950(std::string_view utf8);
+
+// Number of characters in a code-page-950 string: a lead byte (0x81..0xFE) and its trail byte
+// count as one.
+std::size_t Cp950CharCount(std::string_view big5);
+// The last character of a code-page-950 string as its bytes ("" for an empty string).
+std::string_view Cp950LastChar(std::string_view big5);
+
+}

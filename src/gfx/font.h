@@ -1,0 +1,47 @@
+#pragma once
+
+#include "gfx/color.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace gfx {
+
+class Bitmap;
+class Canvas;
+
+// A font at a fixed pixel size, found through fontconfig and drawn with FreeType. Characters that
+// the chosen face lacks (the CJK ones, for a Latin face) are drawn from a fallback face that has
+// them, so any text shows.
+class Font {
+public:
+    // `family` is a family name as an application asks for it ("MS Sans Serif"); fontconfig picks
+    // the closest installed face. `pixelHeight` is the character height in pixels (the em size).
+    // Throws std::runtime_error when no font at all can be found.
+    static std::shared_ptr<const Font> Open(const std::string& family, int pixelHeight, bool bold);
+
+    virtual ~Font() = default;
+
+    int PixelHeight() const { return m_pixelHeight; }
+    // Line metrics in pixels: Ascent() + Descent() == LineHeight().
+    virtual int Ascent() const = 0;
+    virtual int Descent() const = 0;
+    int LineHeight() const { return Ascent() + Descent(); }
+    virtual int TextWidth(std::string_view utf8) const = 0;
+
+protected:
+    explicit Font(int pixelHeight)
+        : m_pixelHeight(pixelHeight)
+    {
+    }
+
+private:
+    friend class Canvas;
+    // Blends the text into the canvas with its line's top-left corner at (x, y) in canvas coordinates.
+    virtual void Draw(Canvas& canvas, int x, int y, std::string_view utf8, Color c) const = 0;
+
+    int m_pixelHeight;
+};
+
+}

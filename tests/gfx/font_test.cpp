@@ -1,0 +1,202 @@
+#include "gfx/font.h"
+
+#include "gfx/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace gfx {
+namespace {
+
+constexpr Color kBlack = Rgb(0, 0, 0);
+constexpr Color kWhite = Rgb(255, 255, 255);
+
+int CountNot(const Bitmap& b, Color background, Rect area)
+{
+    int n = 0;
+    for (int y = area.y; y < area.Bottom(); ++y)
+        for (int x = area.x; x < area.Right(); ++x)
+            n += b.Pixel(x, y) != background;
+    return n;
+}
+
+TEST(Font, OpensASubstituteForMsSansSerif)
+{
+    std::shared_ptr<const Font> font = Font::Open("MS Sans Serif", 10, false);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->PixelHeight(), 10);
+    EXPECT_GT(font->LineHeight(), 0);
+    EXPECT_GT(font->Ascent(), 0);
+    EXPECT_GE(font->Descent(), 0);
+    EXPECT_EQ(font->Ascent() + font->Descent(), font->LineHeight());
+    // A 10-pixel em gives a line of about that size.
+    EXPECT_GE(font->LineHeight(), 9);
+    EXPECT_LE(font->LineHeight(), 16);
+}
+
+TEST(Font, OpenCachesBySizeAndWeight)
+{
+    auto a = Font::Open("MS Sans Serif", 12, false);
+    auto b = Font::Open("MS Sans Serif", 12, false);
+    auto bold = Font::Open("MS Sans Serif", 12, true);
+    auto bigger = Font::Open("MS Sans Serif", 24, false);
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_NE(a.get(), bold.get());
+    EXPECT_NE(a.get(), bigger.get());
+    EXPECT_GT(bigger->LineHeight(), a->LineHeight());
+}
+
+TEST(Font, AnyFamilyNameFindsSomeFont)
+{
+    auto unknown = Font::Open("No Such Family Anywhere", 13, false);
+    EXPECT_GT(unknown->TextWidth("Hello"), 0);
+    auto unnamed = Font::Open("", 13, false);
+    EXPECT_GT(unnamed->TextWidth("Hello"), 0);
+}
+
+TEST(Font, TextWidth)
+{
+    auto font = Font::Open("MS Sans Serif", 13, false);
+    EXPECT_EQ(font->TextWidth(""), 0);
+    const int a = font->TextWidth("a");
+    EXPECT_GT(a, 0);
+    EXPECT_EQ(font->TextWidth("aaaa"), 4 * a);
+    EXPECT_GT(font->TextWidth("Hello, world"), font->TextWidth("Hello"));
+    // CJK comes from a fallback face; its characters are about an em wide each.
+    const int cjk = font->TextWidth("離開");
+    EXPECT_GT(cjk, 0);
+    EXPECT_GE(cjk, 13);
+    EXPECT_LE(cjk, 2 * 13 + 4);
+    // Broken UTF-8 measures without trouble.
+    EXPECT_GT(font->TextWidth("a\xE9\xFF" "b"), 2 * a - 1);
+}
+
+TEST(Font, BoldIsAtLeastAsWide)
+{
+    auto regular = Font::Open("MS Sans Serif", 16, false);
+    auto bold = Font::Open("MS Sans Serif", 16, true);
+    EXPECT_GE(bold->TextWidth("Snowfall"), regular->TextWidth("Snowfall"));
+    EXPECT_GE(bold->TextWidth("離開"), regular->TextWidth("離開"));
+
+    Bitmap a(200, 30, kBlack);
+    Bitmap b(200, 30, kBlack);
+    Canvas(a, a.Bounds()).Text(*regular, { 2, 2 }, "Snowfall 離開", kWhite);
+    Canvas(b, b.Bounds()).Text(*bold, { 2, 2 }, "Snowfall 離開", kWhite);
+    EXPECT_GT(CountNot(b, kBlack, b.Bounds()), CountNot(a, kBlack, a.Bounds()));
+}
+
+TEST(Font, LatinTextRendersInsideItsLine)
+{
+    auto font = Font::Open("MS Sans Serif", 13, false);
+    Bitmap bmp(120, 40, kWhite);
+    Canvas canvas(bmp, bmp.Bounds());
+    canvas.Text(*font, { 5, 10 }, "Snowfall", kBlack);
+    const int width = font->TextWidth("Snowfall");
+    const Rect line { 5, 10, width, font->LineHeight() };
+    EXPECT_GT(CountNot(bmp, kWhite, line), 20);
+    // Nothing far outside the line box.
+    const Rect around { line.x - 2, line.y - 1, line.w + 4, line.h + 2 };
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x)
+            if (!around.Contains(Point { x, y })) {
+                EXPECT_EQ(bmp.Pixel(x, y), kWhite) << x << "," << y;
+            }
+    // Anti-aliased: some pixels are between the colours.
+    int grey = 0;
+    for (int y = line.y; y < line.Bottom(); ++y)
+        for (int x = line.x; x < line.Right(); ++x)
+            grey += bmp.Pixel(x, y) != kWhite && bmp.Pixel(x, y) != kBlack;
+    EXPECT_GT(grey, 0);
+}
+
+TEST(Font, CjkTextRendersFromAFallbackFace)
+{
+    auto font = Font::Open("MS Sans Serif", 13, false);
+    Bitmap bmp(160, 30, kBlack);
+    Canvas canvas(bmp, bmp.Bounds());
+    canvas.Text(*font, { 2, 4 }, "被擊中了", kWhite);
+    EXPECT_GT(CountNot(bmp, kBlack, bmp.Bounds()), 40);
+
+    // Two different characters give different pictures (not the same "missing" box twice).
+    Bitmap first(20, 20, kBlack);
+    Bitmap second(20, 20, kBlack);
+    Canvas(first, first.Bounds()).Text(*font, { 0, 0 }, "離", kWhite);
+    Canvas(second, second.Bounds()).Text(*font, { 0, 0 }, "開", kWhite);
+    EXPECT_GT(CountNot(first, kBlack, first.Bounds()), 10);
+    EXPECT_GT(CountNot(second, kBlack, second.Bounds()), 10);
+    bool differ = false;
+    for (int y = 0; y < 20 && !differ; ++y)
+        for (int x = 0; x < 20 && !differ; ++x)
+            differ = first.Pixel(x, y) != second.Pixel(x, y);
+    EXPECT_TRUE(differ);
+}
+
+TEST(Font, DrawingIsRepeatableAndClipped)
+{
+    auto font = Font::Open("MS Sans Serif", 13, false);
+    Bitmap a(100, 30, kBlack);
+    Bitmap b(100, 30, kBlack);
+    Canvas(a, a.Bounds()).Text(*font, { 3, 3 }, "Ab 離開 !", Rgb(0, 255, 0));
+    Canvas(b, b.Bounds()).Text(*font, { 3, 3 }, "Ab 離開 !", Rgb(0, 255, 0));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(a.Pixel(x, y), b.Pixel(x, y));
+
+    // The same text through a sub-canvas with a narrow clip changes only the clip.
+    Bitmap c(100, 30, kBlack);
+    Canvas whole(c, c.Bounds());
+    Canvas sub = whole.Sub({ 3, 3 }, { 5, 0, 10, 8 });
+    sub.Text(*font, { 0, 0 }, "Ab 離開 !", Rgb(0, 255, 0));
+    const Rect clip { 8, 3, 10, 8 };
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 100; ++x)
+            EXPECT_EQ(c.Pixel(x, y), clip.Contains(Point { x, y }) ? a.Pixel(x, y) : kBlack) << x << "," << y;
+
+    // Text entirely outside the canvas draws nothing.
+    Bitmap d(20, 20, kBlack);
+    Canvas(d, d.Bounds()).Text(*font, { -500, 5 }, "Hello", kWhite);
+    Canvas(d, d.Bounds()).Text(*font, { 5, 500 }, "Hello", kWhite);
+    EXPECT_EQ(CountNot(d, kBlack, d.Bounds()), 0);
+}
+
+TEST(Font, ControlCharactersShowNothing)
+{
+    auto font = Font::Open("MS Sans Serif", 13, false);
+    EXPECT_EQ(font->TextWidth("ab\r\n"), font->TextWidth("ab"));
+    Bitmap bmp(30, 30, kBlack);
+    Canvas(bmp, bmp.Bounds()).Text(*font, { 0, 0 }, "\r\n\t", kWhite);
+    EXPECT_EQ(CountNot(bmp, kBlack, bmp.Bounds()), 0);
+}
+
+// With no font configured at all, Open throws a runtime_error that says so. fontconfig reads its
+// configuration once per process, so this runs in a fresh child process.
+TEST(FontDeathTest, ThrowsWhenNoFontExists)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    char dir[] = "/tmp/gfx_font_test_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string config = std::string(dir) + "/fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir << "</cachedir></fontconfig>\n";
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            try {
+                Font::Open("MS Sans Serif", 10, false);
+            } catch (const std::runtime_error& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                std::exit(3);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "no usable font");
+    std::string cleanup = "rm -rf '" + std::string(dir) + "'";
+    EXPECT_EQ(std::system(cleanup.c_str()), 0);
+}
+
+}
+}

@@ -1,0 +1,289 @@
+#include "gfx/jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio> // jpeglib.h needs FILE and size_t declared first
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace gfx {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The colour of pixel (x, y) in the encoded test pictures: a smooth gradient, so JPEG keeps it
+// within a few levels.
+int RedAt(int x, int w) { return w > 1 ? x * 255 / (w - 1) : 200; }
+int GreenAt(int y, int h) { return h > 1 ? y * 255 / (h - 1) : 40; }
+constexpr int kBlue = 100;
+
+// Encodes a w x h picture with libjpeg into memory.
+Bytes Encode(int w, int h, bool grey, bool progressive)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(w);
+    cinfo.image_height = static_cast<JDIMENSION>(h);
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(w) * cinfo.input_components);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = static_cast<int>(cinfo.next_scanline);
+        for (int x = 0; x < w; ++x) {
+            if (grey) {
+                row[x] = static_cast<JSAMPLE>(GreenAt(y, h));
+            } else {
+                row[3 * x] = static_cast<JSAMPLE>(RedAt(x, w));
+                row[3 * x + 1] = static_cast<JSAMPLE>(GreenAt(y, h));
+                row[3 * x + 2] = kBlue;
+            }
+        }
+        JSAMPROW rows[] = { row.data() };
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+// Offset of the first marker 0xFF `marker` in a JPEG stream (the caller knows it is there).
+std::size_t FindMarker(const Bytes& data, std::uint8_t marker)
+{
+    for (std::size_t i = 0; i + 1 < data.size(); ++i)
+        if (data[i] == 0xFF && data[i + 1] == marker)
+            return i;
+    ADD_FAILURE() << "marker not found";
+    return 0;
+}
+
+// The start-of-frame layout: FF C0 | length(2) | precision(1) | height(2) | width(2) | ...
+Bytes WithSize(Bytes data, int width, int height)
+{
+    const std::size_t sof = FindMarker(data, 0xC0);
+    data[sof + 5] = static_cast<std::uint8_t>(height >> 8);
+    data[sof + 6] = static_cast<std::uint8_t>(height);
+    data[sof + 7] = static_cast<std::uint8_t>(width >> 8);
+    data[sof + 8] = static_cast<std::uint8_t>(width);
+    return data;
+}
+
+const Bytes kPng = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0 };
+
+enum class Outcome {
+    Full,    // errorCode 0, every row decoded
+    Error,   // errorCode == decodeError
+    Survive, // anything, as long as nothing crashes and the result is consistent
+};
+
+struct Case {
+    std::string name;
+    std::function<Bytes()> make;
+    std::optional<JpegInfo> header; // what ReadJpegHeader returns ...
+    int headerError;                // ... or the code of the JpegError it throws (when no header)
+    Outcome decode;
+    int decodeError;
+    int decodedRows; // for Outcome::Error
+    bool checkColours;
+};
+
+std::vector<Case> Cases()
+{
+    return {
+        { "baseline", [] { return Encode(40, 30, false, false); }, JpegInfo { 40, 30, false, false }, 0, Outcome::Full, 0, 30, true },
+        { "progressive", [] { return Encode(40, 30, false, true); }, JpegInfo { 40, 30, false, true }, 0, Outcome::Full, 0, 30, true },
+        { "grey", [] { return Encode(17, 9, true, false); }, JpegInfo { 17, 9, true, false }, 0, Outcome::Full, 0, 9, true },
+        { "grey progressive", [] { return Encode(17, 9, true, true); }, JpegInfo { 17, 9, true, true }, 0, Outcome::Full, 0, 9, true },
+        { "one pixel", [] { return Encode(1, 1, false, false); }, JpegInfo { 1, 1, false, false }, 0, Outcome::Full, 0, 1, true },
+        { "not a JPEG (PNG)", [] { return kPng; }, std::nullopt, kJpegErrorNotJpeg, Outcome::Error, kJpegErrorNotJpeg, 0, false },
+        { "text", [] { return Bytes { 'h', 'e', 'l', 'l', 'o' }; }, std::nullopt, kJpegErrorNotJpeg, Outcome::Error, kJpegErrorNotJpeg, 0, false },
+        { "empty", [] { return Bytes {}; }, std::nullopt, kJpegErrorEmptyInput, Outcome::Error, kJpegErrorEmptyInput, 0, false },
+        { "cut short", [] { Bytes d = Encode(64, 64, false, false); d.resize(d.size() * 6 / 10); return d; },
+            JpegInfo { 64, 64, false, false }, 0, Outcome::Full, 0, 64, false },
+        { "progressive cut short", [] { Bytes d = Encode(64, 64, false, true); d.resize(d.size() * 6 / 10); return d; },
+            JpegInfo { 64, 64, false, true }, 0, Outcome::Full, 0, 64, false },
+        { "only SOI", [] { return Bytes { 0xFF, 0xD8 }; }, std::nullopt, JERR_NO_IMAGE, Outcome::Error, JERR_NO_IMAGE, 0, false },
+        { "zero width", [] { return WithSize(Encode(16, 16, false, false), 0, 16); },
+            std::nullopt, JERR_EMPTY_IMAGE, Outcome::Error, JERR_EMPTY_IMAGE, 0, false },
+        { "bad SOF length", [] { Bytes d = Encode(16, 16, false, false); d[FindMarker(d, 0xC0) + 3] += 1; return d; },
+            std::nullopt, JERR_BAD_LENGTH, Outcome::Error, JERR_BAD_LENGTH, 0, false },
+        { "bad sample precision", [] { Bytes d = Encode(16, 16, false, false); d[FindMarker(d, 0xC0) + 4] = 7; return d; },
+            std::nullopt, JERR_BAD_PRECISION, Outcome::Error, JERR_BAD_PRECISION, 0, false },
+        { "corrupt scan data", [] {
+             Bytes d = Encode(64, 48, false, false);
+             const std::size_t sos = FindMarker(d, 0xDA);
+             for (std::size_t i = sos + 20; i < d.size() - 2; i += 7)
+                 d[i] = static_cast<std::uint8_t>(d[i] * 31 + 7);
+             return d; },
+            JpegInfo { 64, 48, false, false }, 0, Outcome::Survive, 0, 0, false },
+        { "corrupt progressive scans", [] {
+             Bytes d = Encode(64, 48, false, true);
+             for (std::size_t i = FindMarker(d, 0xDA) + 20; i < d.size() - 2; i += 5)
+                 d[i] ^= 0x5A;
+             return d; },
+            JpegInfo { 64, 48, false, true }, 0, Outcome::Survive, 0, 0, false },
+        // More pixels than the decoder allows itself: refused before allocating, with the codec's
+        // out-of-memory code.
+        { "too many pixels", [] { return WithSize(Encode(16, 16, false, false), 20000, 20000); },
+            JpegInfo { 20000, 20000, false, false }, 0, Outcome::Error, JERR_OUT_OF_MEMORY, 0, false },
+        // Past the codec's own limit of 65500 a side: the codec's code passes through. (With this
+        // libjpeg-turbo JERR_IMAGE_TOO_BIG happens to be 41, the same number as "empty input".)
+        { "dimension over the codec's limit", [] { return WithSize(Encode(16, 16, false, false), 65535, 16); },
+            std::nullopt, JERR_IMAGE_TOO_BIG, Outcome::Error, JERR_IMAGE_TOO_BIG, 0, false },
+    };
+}
+
+class JpegTable : public ::testing::TestWithParam<Case> { };
+
+TEST_P(JpegTable, ReadJpegHeader)
+{
+    const Case& c = GetParam();
+    const Bytes data = c.make();
+    if (c.header) {
+        JpegInfo info;
+        ASSERT_NO_THROW(info = ReadJpegHeader(data));
+        EXPECT_EQ(info.width, c.header->width);
+        EXPECT_EQ(info.height, c.header->height);
+        EXPECT_EQ(info.grayscale, c.header->grayscale);
+        EXPECT_EQ(info.progressive, c.header->progressive);
+    } else {
+        try {
+            ReadJpegHeader(data);
+            ADD_FAILURE() << "no JpegError";
+        } catch (const JpegError& e) {
+            EXPECT_EQ(e.Code(), c.headerError) << e.what();
+            EXPECT_NE(std::string(e.what()), "");
+        }
+    }
+}
+
+TEST_P(JpegTable, DecodeJpeg)
+{
+    const Case& c = GetParam();
+    const Bytes data = c.make();
+    const JpegImage image = DecodeJpeg(data);
+    switch (c.decode) {
+    case Outcome::Full:
+        EXPECT_EQ(image.errorCode, 0);
+        EXPECT_EQ(image.decodedRows, c.decodedRows);
+        EXPECT_EQ(image.pixels.Height(), c.decodedRows);
+        if (c.header) {
+            EXPECT_EQ(image.pixels.Width(), c.header->width);
+        }
+        break;
+    case Outcome::Error:
+        EXPECT_EQ(image.errorCode, c.decodeError);
+        EXPECT_EQ(image.decodedRows, c.decodedRows);
+        if (c.decodedRows == 0 && c.decodeError != 0 && !c.header) {
+            EXPECT_TRUE(image.pixels.Empty());
+        }
+        break;
+    case Outcome::Survive:
+        if (c.header) {
+            EXPECT_EQ(image.pixels.Width(), c.header->width);
+            EXPECT_EQ(image.pixels.Height(), c.header->height);
+        }
+        break;
+    }
+    EXPECT_GE(image.decodedRows, 0);
+    EXPECT_LE(image.decodedRows, image.pixels.Height());
+    EXPECT_TRUE(image.errorCode != 0 || image.decodedRows == image.pixels.Height()) << "no error but rows missing";
+    if (c.decodeError == JERR_OUT_OF_MEMORY) {
+        EXPECT_TRUE(image.pixels.Empty());
+    }
+
+    // Pixels are XRGB8888 with a zero top byte.
+    for (int y = 0; y < image.pixels.Height(); ++y)
+        for (int x = 0; x < image.pixels.Width(); ++x)
+            ASSERT_EQ(image.pixels.Pixel(x, y) >> 24, 0u) << x << "," << y;
+
+    if (c.checkColours) {
+        const int w = image.pixels.Width();
+        const int h = image.pixels.Height();
+        const bool grey = c.header->grayscale;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Color p = image.pixels.Pixel(x, y);
+                const int r = grey ? GreenAt(y, h) : RedAt(x, w);
+                const int b = grey ? GreenAt(y, h) : kBlue;
+                ASSERT_NEAR(RedOf(p), r, 24) << x << "," << y;
+                ASSERT_NEAR(GreenOf(p), GreenAt(y, h), 24) << x << "," << y;
+                ASSERT_NEAR(BlueOf(p), b, 24) << x << "," << y;
+                if (grey) {
+                    ASSERT_EQ(RedOf(p), GreenOf(p));
+                    ASSERT_EQ(BlueOf(p), GreenOf(p));
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JpegTable, ::testing::ValuesIn(Cases()), [](const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (char ch : info.param.name)
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
+
+TEST(Jpeg, CodeNumbersOfTheContract)
+{
+    EXPECT_EQ(kJpegErrorNotJpeg, 52);
+    EXPECT_EQ(kJpegErrorEmptyInput, 41);
+    EXPECT_EQ(JpegError(7).Code(), 7);
+    EXPECT_EQ(JpegError(kJpegErrorNotJpeg).Code(), 52);
+}
+
+TEST(Jpeg, CutShortKeepsTheTopOfThePicture)
+{
+    const Bytes whole = Encode(64, 64, false, false);
+    Bytes cut = whole;
+    cut.resize(whole.size() / 2);
+    const JpegImage a = DecodeJpeg(whole);
+    const JpegImage b = DecodeJpeg(cut);
+    ASSERT_EQ(a.errorCode, 0);
+    ASSERT_EQ(b.errorCode, 0);
+    ASSERT_EQ(b.decodedRows, 64);
+    // The first rows come from data that was there, so they match the whole picture's.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(a.pixels.Pixel(x, y), b.pixels.Pixel(x, y)) << x << "," << y;
+}
+
+TEST(Jpeg, EveryTruncationIsSurvived)
+{
+    // Cutting a stream anywhere never crashes, and a decode without an error has every row.
+    const Bytes whole = Encode(24, 20, false, true);
+    for (std::size_t n = 0; n <= whole.size(); n += 3) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+        const JpegImage image = DecodeJpeg(cut);
+        EXPECT_LE(image.decodedRows, image.pixels.Height());
+        if (image.errorCode == 0) {
+            EXPECT_EQ(image.decodedRows, 20) << n;
+        }
+        try {
+            ReadJpegHeader(cut);
+        } catch (const JpegError&) {
+        }
+    }
+}
+
+}
+}
