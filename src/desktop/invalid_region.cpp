@@ -4,11 +4,13 @@ namespace desktop {
 
 namespace {
 
-// Two rectangles are worth merging when their bounding box wastes little: it is no larger than
-// the two together.
+// Two rectangles that overlap or touch are worth merging when their bounding box wastes little:
+// painting one slightly larger rectangle costs less than painting the overlap twice. A flake's
+// old and new boxes, at most 9 pixels apart, always merge.
 bool WorthMerging(const gfx::Rect& a, const gfx::Rect& b)
 {
-    return a.Union(b).Area() <= a.Area() + b.Area();
+    gfx::Rect grown { a.x - 1, a.y - 1, a.w + 2, a.h + 2 };
+    return grown.Intersects(b) && a.Union(b).Area() <= 2 * (a.Area() + b.Area());
 }
 
 }

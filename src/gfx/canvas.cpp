@@ -34,7 +34,7 @@ inline Color BlendPixel(Color dst, Color c, unsigned a)
 }
 
 // The columns of row `j` (0 at the top of the box) that the ellipse inscribed in a w x h box
-// covers, as [left, right) relative to the box's left edge; left >= right when none.
+// covers, as [left, right) relative to the box's left edge; left >= right outside the box.
 //
 // The ellipse is the one through the box's pixel grid as GDI's Ellipse draws it: the box's
 // right and bottom edges are excluded, and pixel (i, j) belongs to the ellipse when its centre
@@ -42,7 +42,7 @@ inline Color BlendPixel(Color dst, Color c, unsigned a)
 // coordinates d = 2i + 1 - w and e = 2j + 1 - h that is d^2 h^2 + e^2 w^2 <= w^2 h^2, which is
 // evaluated exactly in 64-bit integers (boxes up to 40000 pixels a side; larger ones, which only
 // a bug would ask for, fall back to floating point). The covered columns of a row are symmetric
-// about the box's centre.
+// about the box's centre and never empty.
 struct Span {
     int left;
     int right;
@@ -69,8 +69,12 @@ Span EllipseRow(int w, int h, int j)
     // d = 2i + 1 - w has the parity of w + 1.
     if (((dMax + w + 1) & 1) != 0)
         --dMax;
-    if (dMax < 0)
-        return { 0, 0 };
+    // Every row keeps at least its centre pixel (two for an even width) and the middle row (two
+    // for an even height) spans the whole width, so that a narrow ellipse still reaches all four
+    // sides of its box and stays in one piece.
+    dMax = std::max<long long>(dMax, (w & 1) ? 0 : 1);
+    if (e >= -1 && e <= 1)
+        dMax = w - 1;
     return { static_cast<int>((w - 1 - dMax) / 2), static_cast<int>((w - 1 + dMax) / 2 + 1) };
 }
 

@@ -109,11 +109,12 @@ bool OpenFace(const std::shared_ptr<FreeType>& freeType, const FcPattern* font, 
         return false;
     int index = 0;
     FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    std::string path = reinterpret_cast<const char*>(file);
 
     FT_Face face = nullptr;
     {
         std::lock_guard lock(freeType->mutex);
-        if (FT_New_Face(freeType->library, reinterpret_cast<const char*>(file), index, &face) != 0)
+        if (FT_New_Face(freeType->library, path.c_str(), index, &face) != 0)
             return false;
     }
     bool sized = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) == 0;
@@ -136,7 +137,8 @@ bool OpenFace(const std::shared_ptr<FreeType>& freeType, const FcPattern* font, 
     int weight = 0;
     if (FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) == FcResultMatch)
         faceIsBold = weight >= FC_WEIGHT_DEMIBOLD;
-    into.emplace_back(freeType, face, reinterpret_cast<const char*>(file), index, bold && !faceIsBold);
+    Face opened(freeType, face, std::move(path), index, bold && !faceIsBold); // owns the face from here
+    into.push_back(std::move(opened));
     return true;
 }
 
