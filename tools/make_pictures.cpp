@@ -420,7 +420,9 @@ std::vector<unsigned char> encodeJpeg(const Image& image, const JpegSettings& se
 // scaled in steps of one percent, which is finer than whole steps of quality at high quality.
 std::vector<unsigned char> encodeJpegNearSize(const Image& image, JpegSettings settings, std::size_t targetBytes)
 {
-    auto miss = [targetBytes](const std::vector<unsigned char>& b) { return std::abs(double(b.size()) - double(targetBytes)); };
+    auto miss = [targetBytes](const std::vector<unsigned char>& bytes) {
+        return std::abs(double(bytes.size()) - double(targetBytes));
+    };
     std::vector<unsigned char> best;
     int bestScale = 0;
     for (int scale = 100; scale >= 1; --scale) {  // larger files as the scale falls
@@ -534,7 +536,8 @@ Shape trunkShape(const Trunk& t)
     const float top = -40, reach = t.halfWidth + 2 * std::abs(t.bend) + 1;
     return {{t.x - reach, top, t.x + reach, t.baseY + 1}, [t, top](float x, float y) {
                 const float across = std::abs(x - t.centreAt(y)) - t.halfWidthAt(y);
-                const float drift = t.halfWidth * 0.5f * valueNoise(x / std::max(t.halfWidth, 1.f), 0.5f, t.seed);
+                // The foot's lower edge is uneven where snow has drifted against it.
+        const float drift = t.halfWidth * 0.5f * valueNoise(x / std::max(t.halfWidth, 1.f), 0.5f, t.seed);
                 return std::max({across, y - t.baseY + drift, top - y});
             }};
 }
@@ -580,7 +583,8 @@ struct LimbSegment {
 
 // A limb grows from `from` in short steps, turning a little at random and sagging under its own
 // weight; now and then a twig splits off. `angle` is in radians, 0 pointing right, -pi/2 up.
-void growLimb(std::vector<LimbSegment>& out, Point from, float angle, float length, float radius, int twigDepth, Rng& rng)
+void growLimb(std::vector<LimbSegment>& out, Point from, float angle, float length, float radius, int twigDepth,
+              Rng& rng)
 {
     constexpr int kSteps = 5;
     Point p = from;
@@ -616,9 +620,13 @@ void drawBranches(Image& image, const Trunk& t, float distance, Rng& rng)
         for (const LimbSegment& s : limb)
             fill(image, capsule(s.a, s.b, s.ra, s.rb), wood);
         for (const LimbSegment& s : limb) {
-            const float flatness = smoothstep(0.5f, 0.9f, std::abs(s.b.x - s.a.x) / std::hypot(s.b.x - s.a.x, s.b.y - s.a.y));
-            if (flatness > 0 && s.rb > 0.6f)
-                fill(image, capsule({s.a.x, s.a.y - s.ra * 0.9f}, {s.b.x, s.b.y - s.rb * 0.9f}, s.ra * 0.55f * flatness, s.rb * 0.55f * flatness), snow);
+            // Snow settles on the flatter pieces, thinner the steeper they are.
+            const float dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
+            const float depth = 0.55f * smoothstep(0.5f, 0.9f, std::abs(dx) / std::hypot(dx, dy));
+            if (depth > 0 && s.rb > 0.6f)
+                fill(image, capsule({s.a.x, s.a.y - s.ra * 0.9f}, {s.b.x, s.b.y - s.rb * 0.9f}, s.ra * depth,
+                                    s.rb * depth),
+                     snow);
         }
     }
 }
@@ -636,17 +644,21 @@ void drawTreeShadow(Image& image, const Trunk& t, float distance)
     });
     if (distance > 0.35f)
         return;
+    // The long shadow widens as it comes nearer, and leans left.
     const float slope = -0.75f;  // sideways pixels per pixel down
+    auto halfWidthAt = [t](float down) { return t.halfWidth * (1 + down / 60); };
     const float length = kBackgroundHeight - t.baseY;
-    forEachPixelIn(image, t.x - length, t.baseY, t.x + t.halfWidth * 2, kBackgroundHeight, [=](float x, float y, Rgb old) {
+    const float x0 = t.x + slope * length - 1.2f * halfWidthAt(length), x1 = t.x + 1.2f * t.halfWidth;
+    forEachPixelIn(image, x0, t.baseY, x1, kBackgroundHeight, [=](float x, float y, Rgb old) {
         const float down = y - t.baseY;
-        const float halfWidth = t.halfWidth * (1 + down / 60);
+        const float halfWidth = halfWidthAt(down);
         const float across = std::abs(x - (t.x + slope * down)) / halfWidth;
         const float strength = 0.12f * (1 - smoothstep(0.5f, 1.2f, across)) * smoothstep(0, 6, down);
         return mix(old, shade, strength);
     });
 }
 
+// A trunk rising out of the top of the picture, its shadow, and for the nearer ones a few branches.
 void drawTree(Image& image, const Trunk& t, float distance, Rng& rng)
 {
     fill(image, trunkShape(t), barkPaint(t, distance));
@@ -760,9 +772,12 @@ void fillInked(Image& image, const Shape& shape, Rgb colour)
 
 void drawWinterDay(Image& image)
 {
-    forEachPixel(image, [](float, float y, Rgb) { return mix(hex(0x3f7fd6), hex(0xa9d2f5), smoothstep(0, 56, y)); });
+    forEachPixel(image, [](float, float y, Rgb) {
+        return mix(hex(0x3f7fd6), hex(0xa9d2f5), smoothstep(0, 56, y));  // sky
+    });
     // A puffy cloud.
-    const Shape cloud = unite(unite(circle({14, 15}, 6), circle({23, 11}, 8)), unite(circle({32, 15}, 6), roundedBox({10, 13, 36, 21}, 4)));
+    const Shape cloud = unite(unite(circle({14, 15}, 6), circle({23, 11}, 8)),
+                              unite(circle({32, 15}, 6), roundedBox({10, 13, 36, 21}, 4)));
     fill(image, cloud, [](float, float y) { return mix(hex(0xffffff), hex(0xd6e4f5), smoothstep(10, 21, y)); });
     // Rolling snow.
     const Shape ground = {{0, 50, kPlayerWidth, kPlayerHeight},
@@ -957,14 +972,16 @@ int main(int argc, char** argv)
     background.progressive = true;
     background.jfifMinorVersion = 1;
     background.dotsPerInch = 120;
-    bool ok = writeFile(assets / "background.jpg", encodeJpegNearSize(drawBackground(), background, kBackgroundTargetBytes));
+    bool ok = writeFile(assets / "background.jpg",
+                        encodeJpegNearSize(drawBackground(), background, kBackgroundTargetBytes));
+    ok &= writeFile(assets / "icon.rgba", drawIcon().bytes());
 
     const JpegSettings player = playerJpegSettings();
-    ok &= writeFile(assets / "player.jpg", encodeJpeg(drawPlayer({}), player));
-    ok &= writeFile(assets / "icon.rgba", drawIcon().bytes());
-    ok &= writeFile(pictures / "1.jpg", encodeJpeg(drawPlayer({.leftArm = 20, .rightArm = 100}), player));
-    ok &= writeFile(pictures / "2.jpg", encodeJpeg(drawPlayer({.leftArm = 20, .rightArm = 160}), player));
-    ok &= writeFile(pictures / "3.jpg",
-                    encodeJpeg(drawPlayer({.leftArm = 140, .rightArm = 140, .surprised = true, .hitBySnow = true}), player));
+    const Pose standing {}, armOut {.rightArm = 100}, armUp {.rightArm = 160};
+    const Pose hit {.leftArm = 140, .rightArm = 140, .surprised = true, .hitBySnow = true};
+    ok &= writeFile(assets / "player.jpg", encodeJpeg(drawPlayer(standing), player));
+    ok &= writeFile(pictures / "1.jpg", encodeJpeg(drawPlayer(armOut), player));
+    ok &= writeFile(pictures / "2.jpg", encodeJpeg(drawPlayer(armUp), player));
+    ok &= writeFile(pictures / "3.jpg", encodeJpeg(drawPlayer(hit), player));
     return ok ? 0 : 1;
 }

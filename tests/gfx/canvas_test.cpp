@@ -298,6 +298,61 @@ TEST_F(CanvasTest, EllipseOutlinesWithThePenAndFillsWithTheBrush)
     ExpectUntouchedOutside(box);
 }
 
+TEST(CanvasEllipse, EveryBoxSizeGivesASymmetricConvexShapeTouchingAllSides)
+{
+    for (int w = 1; w <= 40; ++w) {
+        for (int h = 1; h <= 40; ++h) {
+            Bitmap b(w + 2, h + 2, kBg);
+            Canvas(b, b.Bounds()).Ellipse({ 1, 1, w, h }, kInk, kWhite);
+            auto on = [&](int x, int y) { return b.Pixel(x + 1, y + 1) != kBg; };
+            int prevWidth = 0;
+            for (int y = 0; y < h; ++y) {
+                // One run per row, centred in the box, never narrower than the row nearer the edge.
+                int first = -1;
+                int last = -1;
+                for (int x = 0; x < w; ++x) {
+                    if (on(x, y)) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                    }
+                }
+                ASSERT_GE(first, 0) << w << "x" << h << " row " << y;
+                for (int x = first; x <= last; ++x)
+                    ASSERT_TRUE(on(x, y)) << w << "x" << h;
+                ASSERT_EQ(first, w - 1 - last) << w << "x" << h << " row " << y;
+                const int width = last - first + 1;
+                if (y < (h + 1) / 2) {
+                    ASSERT_GE(width, prevWidth) << w << "x" << h;
+                }
+                prevWidth = width;
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(on(x, y), on(x, h - 1 - y)) << w << "x" << h;
+            }
+            // It reaches all four sides of the box and nothing outside it.
+            bool left = false;
+            bool top = false;
+            for (int i = 0; i < h; ++i)
+                left = left || on(0, i);
+            for (int i = 0; i < w; ++i)
+                top = top || on(i, 0);
+            EXPECT_TRUE(left && top) << w << "x" << h;
+            for (int y = 0; y < h + 2; ++y) {
+                ASSERT_EQ(b.Pixel(0, y), kBg);
+                ASSERT_EQ(b.Pixel(w + 1, y), kBg);
+            }
+            for (int x = 0; x < w + 2; ++x) {
+                ASSERT_EQ(b.Pixel(x, 0), kBg);
+                ASSERT_EQ(b.Pixel(x, h + 1), kBg);
+            }
+            // From 4 x 4 up the box's corners stay empty.
+            if (w >= 4 && h >= 4) {
+                EXPECT_FALSE(on(0, 0) || on(w - 1, 0) || on(0, h - 1) || on(w - 1, h - 1)) << w << "x" << h;
+            }
+        }
+    }
+}
+
 TEST_F(CanvasTest, EllipseSmallBoxes)
 {
     Canvas c(bmp, bmp.Bounds());

@@ -33,15 +33,14 @@ TEST(Codepage, RoundTripsThroughCp950)
 
 TEST(Codepage, UndefinedBytesBecomeQuestionMarks)
 {
-    // 0x80 and 0xFF are neither characters nor lead bytes.
-    EXPECT_EQ(Cp950ToUtf8("a\x80" "b"), "a?b");
+    // 0xFF is neither a character nor a lead byte (0x80 is U+0080 in glibc's CP950).
     EXPECT_EQ(Cp950ToUtf8("a\xFF" "b"), "a?b");
     // A lead byte cut off at the end.
     EXPECT_EQ(Cp950ToUtf8("\xA6\xB8\xA6"), "次?");
     // A lead byte followed by a byte that cannot trail: one "?", and the next byte stands alone.
     EXPECT_EQ(Cp950ToUtf8("\xA6\x0A" "x"), "?\nx");
     // Conversion continues after the bad spot.
-    EXPECT_EQ(Cp950ToUtf8("\x80\xA6\xB8\x80"), "?次?");
+    EXPECT_EQ(Cp950ToUtf8("\xFF\xA6\xB8\xFF"), "?次?");
 }
 
 TEST(Codepage, UnencodableCharactersBecomeQuestionMarks)

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -174,28 +175,32 @@ TEST(Font, ControlCharactersShowNothing)
 }
 
 // With no font configured at all, Open throws a runtime_error that says so. fontconfig reads its
-// configuration once per process, so this runs in a fresh child process.
+// configuration once per process, so this runs in a fresh child process (the "threadsafe" style
+// re-executes the test program), which points fontconfig at a configuration without fonts.
+void OpenWithoutFonts()
+{
+    char dir[] = "/tmp/gfx_font_test_XXXXXX";
+    if (mkdtemp(dir) == nullptr)
+        std::exit(1);
+    const std::string config = std::string(dir) + "/fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir << "</cachedir></fontconfig>\n";
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    int status = 0;
+    try {
+        Font::Open("MS Sans Serif", 10, false);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        status = 3;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::exit(status);
+}
+
 TEST(FontDeathTest, ThrowsWhenNoFontExists)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    char dir[] = "/tmp/gfx_font_test_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string config = std::string(dir) + "/fonts.conf";
-    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir << "</cachedir></fontconfig>\n";
-    EXPECT_EXIT(
-        {
-            setenv("FONTCONFIG_FILE", config.c_str(), 1);
-            try {
-                Font::Open("MS Sans Serif", 10, false);
-            } catch (const std::runtime_error& e) {
-                std::fprintf(stderr, "%s\n", e.what());
-                std::exit(3);
-            }
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(3), "no usable font");
-    std::string cleanup = "rm -rf '" + std::string(dir) + "'";
-    EXPECT_EQ(std::system(cleanup.c_str()), 0);
+    EXPECT_EXIT(OpenWithoutFonts(), ::testing::ExitedWithCode(3), "no usable font");
 }
 
 }

@@ -118,8 +118,29 @@ std::vector<Case> Cases()
         { "empty", [] { return Bytes {}; }, std::nullopt, kJpegErrorEmptyInput, Outcome::Error, kJpegErrorEmptyInput, 0, false },
         { "cut short", [] { Bytes d = Encode(64, 64, false, false); d.resize(d.size() * 6 / 10); return d; },
             JpegInfo { 64, 64, false, false }, 0, Outcome::Full, 0, 64, false },
-        { "progressive cut short", [] { Bytes d = Encode(64, 64, false, true); d.resize(d.size() * 6 / 10); return d; },
+        // Cut inside the last scan's data (a cut inside a marker segment, such as the Huffman tables
+        // in front of a scan, is a fatal error instead).
+        { "progressive cut short", [] {
+             Bytes d = Encode(64, 64, false, true);
+             std::size_t lastScan = 0;
+             for (std::size_t i = 0; i + 1 < d.size(); ++i)
+                 if (d[i] == 0xFF && d[i + 1] == 0xDA)
+                     lastScan = i;
+             d.resize(lastScan + (d.size() - lastScan) / 2);
+             return d; },
             JpegInfo { 64, 64, false, true }, 0, Outcome::Full, 0, 64, false },
+        { "progressive cut in a table", [] {
+             Bytes d = Encode(64, 64, false, true);
+             const std::size_t sos = FindMarker(d, 0xDA);
+             std::size_t dht = 0;
+             for (std::size_t i = sos; i + 1 < d.size(); ++i)
+                 if (d[i] == 0xFF && d[i + 1] == 0xC4) {
+                     dht = i;
+                     break;
+                 }
+             d.resize(dht + 6);
+             return d; },
+            JpegInfo { 64, 64, false, true }, 0, Outcome::Error, JERR_BAD_HUFF_TABLE, 0, false },
         { "only SOI", [] { return Bytes { 0xFF, 0xD8 }; }, std::nullopt, JERR_NO_IMAGE, Outcome::Error, JERR_NO_IMAGE, 0, false },
         { "zero width", [] { return WithSize(Encode(16, 16, false, false), 0, 16); },
             std::nullopt, JERR_EMPTY_IMAGE, Outcome::Error, JERR_EMPTY_IMAGE, 0, false },
@@ -253,18 +274,45 @@ TEST(Jpeg, CodeNumbersOfTheContract)
 
 TEST(Jpeg, CutShortKeepsTheTopOfThePicture)
 {
-    const Bytes whole = Encode(64, 64, false, false);
-    Bytes cut = whole;
-    cut.resize(whole.size() / 2);
+    const Bytes whole = Encode(128, 128, false, false);
+    // Keep the header and about half of the scan data.
+    const std::size_t sos = FindMarker(whole, 0xDA);
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(sos + (whole.size() - sos) / 2));
     const JpegImage a = DecodeJpeg(whole);
     const JpegImage b = DecodeJpeg(cut);
     ASSERT_EQ(a.errorCode, 0);
     ASSERT_EQ(b.errorCode, 0);
-    ASSERT_EQ(b.decodedRows, 64);
-    // The first rows come from data that was there, so they match the whole picture's.
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 64; ++x)
+    ASSERT_EQ(b.decodedRows, 128);
+    // The first rows come from data that was there, so they match the whole picture's; the rows
+    // at the bottom were made up by the codec.
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 128; ++x)
             ASSERT_EQ(a.pixels.Pixel(x, y), b.pixels.Pixel(x, y)) << x << "," << y;
+    }
+    int differ = 0;
+    for (int x = 0; x < 128; ++x)
+        differ += a.pixels.Pixel(x, 127) != b.pixels.Pixel(x, 127);
+    EXPECT_GT(differ, 0);
+}
+
+TEST(Jpeg, PrintsNothing)
+{
+    // Warnings (data cut short, corrupt data) and errors are never written to stderr or stdout.
+    Bytes corrupt = Encode(64, 48, false, false);
+    for (std::size_t i = FindMarker(corrupt, 0xDA) + 20; i < corrupt.size() - 2; i += 7)
+        corrupt[i] ^= 0x33;
+    Bytes cut = Encode(64, 48, false, false);
+    cut.resize(cut.size() * 7 / 10);
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    DecodeJpeg(corrupt);
+    DecodeJpeg(cut);
+    DecodeJpeg(kPng);
+    DecodeJpeg(WithSize(Encode(8, 8, false, false), 0, 8));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "");
 }
 
 TEST(Jpeg, EveryTruncationIsSurvived)

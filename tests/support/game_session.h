@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 #include "desktop/headless_backend.h"
 #include "forms/application.h"
+#include "forms/error_box.h"
 #include "game/unit15.h"
 #include "support/gfx_printers.h"
 
@@ -20,6 +21,8 @@ public:
         , desktop(backend)
     {
         Unit15::Game = {};
+        // A script that leaves a box unanswered fails instead of running on.
+        backend.SetTimeLimit(10 * 60 * 1000);
         app = std::make_unique<forms::TApplication>(desktop, "/usr/games/snowfall", gfx::Bitmap());
         app->Random().SetScript([this](int n) {
             asked.push_back(n);
@@ -56,10 +59,36 @@ public:
             flake->SetBounds(5, 300, 10, 10);
     }
 
+    // Answers every error box as a user would, by pressing Enter after `delayMs`, and records
+    // the boxes' texts.
+    void AnswerErrorBoxes(std::int64_t delayMs = 20)
+    {
+        desktop.SetTimer(5, [this, delayMs] {
+            const forms::ErrorBox* box = app->OpenErrorBox();
+            if (!box || app->ErrorBoxesShown() == m_answered)
+                return;
+            m_answered = app->ErrorBoxesShown();
+            boxes.push_back(box->Text());
+            backend.InjectAt(backend.NowMs() + delayMs, KeyEvent(desktop::Key::Return));
+        });
+    }
+
+    static desktop::InputEvent KeyEvent(std::uint16_t key)
+    {
+        desktop::InputEvent e;
+        e.kind = desktop::InputEvent::Kind::KeyDown;
+        e.key = key;
+        return e;
+    }
+
     desktop::HeadlessBackend backend;
     desktop::Desktop desktop;
     std::unique_ptr<forms::TApplication> app;
     Unit15::TForm8* form { nullptr };
     std::deque<int> script;
     std::vector<int> asked;
+    std::vector<std::string> boxes;
+
+private:
+    int m_answered { 0 };
 };

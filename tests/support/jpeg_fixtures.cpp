@@ -1,0 +1,123 @@
+#include "support/jpeg_fixtures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace fixtures {
+
+Bytes EncodeJpeg(const JpegSpec& spec)
+{
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr err {};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(spec.width);
+    cinfo.image_height = static_cast<JDIMENSION>(spec.height);
+    cinfo.input_components = spec.grey ? 1 : 3;
+    cinfo.in_color_space = spec.grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    if (spec.progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(cinfo.input_components));
+    for (int x = 0; x < spec.width; ++x) {
+        if (spec.grey) {
+            row[x] = spec.green;
+        } else {
+            row[3 * x] = spec.red;
+            row[3 * x + 1] = spec.green;
+            row[3 * x + 2] = spec.blue;
+        }
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[] = { row.data() };
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+namespace {
+
+std::size_t FindMarker(const Bytes& data, std::uint8_t marker)
+{
+    for (std::size_t i = 0; i + 1 < data.size(); ++i) {
+        if (data[i] == 0xFF && data[i + 1] == marker)
+            return i;
+    }
+    throw std::runtime_error("marker not found");
+}
+
+std::size_t FindFrameHeader(const Bytes& data)
+{
+    for (std::size_t i = 0; i + 1 < data.size(); ++i) {
+        if (data[i] == 0xFF && (data[i + 1] == 0xC0 || data[i + 1] == 0xC2))
+            return i;
+    }
+    throw std::runtime_error("no frame header");
+}
+
+}
+
+Bytes WithFrameSize(Bytes jpeg, int width, int height)
+{
+    // FF Cn | length(2) | precision(1) | height(2) | width(2)
+    std::size_t sof = FindFrameHeader(jpeg);
+    jpeg[sof + 5] = static_cast<std::uint8_t>(height >> 8);
+    jpeg[sof + 6] = static_cast<std::uint8_t>(height);
+    jpeg[sof + 7] = static_cast<std::uint8_t>(width >> 8);
+    jpeg[sof + 8] = static_cast<std::uint8_t>(width);
+    return jpeg;
+}
+
+Bytes CutInScan(const Bytes& jpeg)
+{
+    std::size_t sos = FindMarker(jpeg, 0xDA);
+    return Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(sos + (jpeg.size() - sos) / 2));
+}
+
+Bytes WithCorruptScan(Bytes jpeg)
+{
+    std::size_t sos = FindMarker(jpeg, 0xDA);
+    std::size_t from = sos + (jpeg.size() - sos) / 2;
+    for (std::size_t i = from; i < from + 64 && i + 2 < jpeg.size(); ++i)
+        jpeg[i] = static_cast<std::uint8_t>(i * 37 % 255); // never 0xFF: no stray markers
+    return jpeg;
+}
+
+Bytes PngSignature()
+{
+    return { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0 };
+}
+
+int CodecErrorEmptyImage()
+{
+    return JERR_EMPTY_IMAGE;
+}
+
+int CodecErrorOutOfMemory()
+{
+    return JERR_OUT_OF_MEMORY;
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+}

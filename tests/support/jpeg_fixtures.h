@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Small JPEG pictures made by the tests themselves, and ways to spoil them.
+namespace fixtures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct JpegSpec {
+    int width { 16 };
+    int height { 16 };
+    std::uint8_t red { 200 }, green { 40 }, blue { 100 };
+    bool progressive { false };
+    bool grey { false };
+};
+
+// A picture of one colour.
+Bytes EncodeJpeg(const JpegSpec& spec);
+// The same stream claiming another size in its frame header.
+Bytes WithFrameSize(Bytes jpeg, int width, int height);
+// The stream cut off halfway through its entropy-coded data.
+Bytes CutInScan(const Bytes& jpeg);
+// The stream with its entropy-coded data overwritten by a byte pattern halfway through.
+Bytes WithCorruptScan(Bytes jpeg);
+// The first bytes of a PNG file.
+Bytes PngSignature();
+
+// The codec's own numbers for some faults, as the installed library numbers them.
+int CodecErrorEmptyImage();
+int CodecErrorOutOfMemory();
+
+void WriteFile(const std::string& path, const Bytes& bytes);
+
+}
