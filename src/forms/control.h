@@ -66,6 +66,8 @@ public:
     // Draws a windowless control; the canvas's origin is the control's top-left corner and its
     // clip lies inside the control.
     virtual void Paint(gfx::Canvas&) { }
+    // The part of the control, in its own coordinates, that its painting covers completely.
+    virtual gfx::Rect OpaqueRect() const { return {}; }
 
 protected:
     virtual void TextChanged() { Invalidate(); }

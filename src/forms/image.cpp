@@ -42,6 +42,14 @@ gfx::Rect TImage::DestRect(int w, int h) const
     return { 0, 0, dw, dh };
 }
 
+gfx::Rect TImage::OpaqueRect() const
+{
+    const TGraphic* graphic = m_picture.Graphic();
+    if (!graphic || !graphic->Opaque())
+        return {};
+    return DestRect(graphic->Width(), graphic->Height()).Intersect(ClientRect());
+}
+
 void TImage::Paint(gfx::Canvas& canvas)
 {
     TGraphic* graphic = m_picture.Graphic();

@@ -26,6 +26,7 @@ public:
     gfx::Rect DestRect(int pictureWidth, int pictureHeight) const;
 
     void Paint(gfx::Canvas& canvas) override;
+    gfx::Rect OpaqueRect() const override;
 
 private:
     TPicture m_picture;

@@ -32,6 +32,11 @@ void TJPEGImage::Decode()
     m_data.shrink_to_fit();
 }
 
+bool TJPEGImage::Opaque() const
+{
+    return m_decoded && m_image.errorCode == 0 && m_image.decodedRows == m_image.pixels.Height() && !m_image.pixels.Empty();
+}
+
 void TJPEGImage::Draw(gfx::Canvas& canvas, gfx::Rect dest)
 {
     if (m_decoded) {

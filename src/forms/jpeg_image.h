@@ -26,6 +26,7 @@ public:
     bool Decoded() const { return m_decoded; }
 
     void Draw(gfx::Canvas& canvas, gfx::Rect dest) override;
+    bool Opaque() const override;
 
 private:
     void Decode();

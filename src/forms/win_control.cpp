@@ -180,7 +180,6 @@ void TWinControl::FocusChanged(bool gained)
 
 void TWinControl::PaintWindow(gfx::Canvas& canvas)
 {
-    canvas.FillRect(canvas.Clip(), ColorToRgb(Color()));
     PaintControls(canvas);
 }
 
@@ -190,7 +189,19 @@ void TWinControl::PaintControls(gfx::Canvas& canvas)
     // controls above it from being drawn: its failure is passed on after all are painted.
     std::exception_ptr failure;
     gfx::Rect clip = canvas.Clip();
-    for (TControl* c : m_controls) {
+    std::size_t first = m_controls.size();
+    while (first > 0) {
+        const TControl* c = m_controls[first - 1];
+        if (!c->IsWindowed() && c->Visible() && c->OpaqueRect().Translated(c->Left(), c->Top()).Contains(clip))
+            break;
+        --first;
+    }
+    if (first == 0)
+        canvas.FillRect(clip, ColorToRgb(Color()));
+    else
+        --first;
+    for (std::size_t i = first; i < m_controls.size(); ++i) {
+        TControl* c = m_controls[i];
         if (c->IsWindowed() || !c->Visible() || !c->BoundsRect().Intersects(clip))
             continue;
         gfx::Canvas sub = canvas.Sub({ c->Left(), c->Top() }, c->ClientRect());

@@ -77,6 +77,9 @@ protected:
     virtual void MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y);
     // The control's own handling of a key-down after its OnKeyDown handler.
     virtual void HandleKeyDown(std::uint16_t /*key*/, TShiftState /*shift*/) { }
+    // Paints the windowless controls over the control's colour. Whatever lies beneath a control
+    // that covers the whole area being painted is skipped, colour included: most paints redraw
+    // small areas inside the background picture.
     void PaintControls(gfx::Canvas& canvas);
     void VisibleChanged() override;
     void EnabledChanged() override;
