@@ -1,0 +1,38 @@
+// A failure before the message loop runs: the "Application Error" box.
+#include "desktop/desktop.h"
+#include "desktop/headless_backend.h"
+#include "forms/application.h"
+#include "forms/error_box.h"
+#include "forms/exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StartupFailure, NamesTheFailuresClassAndMessage)
+{
+    const std::pair<std::exception_ptr, std::string> cases[] = {
+        { std::make_exception_ptr(forms::EOutOfResources("Not enough timers available")), "Exception EOutOfResources.\nNot enough timers available." },
+        { std::make_exception_ptr(forms::EFOpenError("Cannot open file x.jpg")), "Exception EFOpenError.\nCannot open file x.jpg." },
+        { std::make_exception_ptr(std::runtime_error("no font")), "Exception Exception.\nno font." },
+    };
+    for (const auto& [failure, text] : cases)
+        EXPECT_EQ(forms::TApplication::StartupFailureText(failure), text);
+}
+
+TEST(StartupFailure, ShowsItsBoxUntilTheUserClosesIt)
+{
+    desktop::HeadlessBackend backend;
+    desktop::Desktop desktop(backend);
+    forms::TApplication app(desktop, "/usr/games/snowfall", gfx::Bitmap());
+    desktop::InputEvent enter;
+    enter.kind = desktop::InputEvent::Kind::KeyDown;
+    enter.key = desktop::Key::Return;
+    backend.InjectAt(500, enter);
+    app.ShowStartupFailure(std::make_exception_ptr(forms::EOutOfResources("Not enough timers available")));
+    EXPECT_EQ(backend.NowMs(), 500);
+    EXPECT_GT(backend.PresentCount(), 0); // the box was on screen until then
+    EXPECT_FALSE(backend.Shown());
+}
+
+}
