@@ -19,21 +19,21 @@ void InvalidRegion::Add(gfx::Rect r)
 {
     if (r.Empty())
         return;
-    for (;;) {
-        bool merged = false;
-        for (std::size_t i = 0; i < m_rects.size(); ++i) {
-            if (m_rects[i].Contains(r))
-                return;
-            if (r.Contains(m_rects[i]) || WorthMerging(m_rects[i], r)) {
-                r = r.Union(m_rects[i]);
-                m_rects.erase(m_rects.begin() + static_cast<long>(i));
-                merged = true;
-                break;
-            }
+    // Newest first: a flake's second move meets its first at the end of the list.
+    for (std::size_t i = m_rects.size(); i-- > 0;) {
+        if (m_rects[i].Contains(r))
+            return;
+        if (r.Contains(m_rects[i])) {
+            m_rects[i] = m_rects.back();
+            m_rects.pop_back();
+            continue;
         }
-        // A merged rectangle may now cover or touch others: look again.
-        if (!merged)
-            break;
+        if (WorthMerging(m_rects[i], r)) {
+            // The merged rectangle takes this one's place; it may overlap others, which costs a
+            // little overdraw and never a missed area.
+            m_rects[i] = r.Union(m_rects[i]);
+            return;
+        }
     }
     m_rects.push_back(r);
 }

@@ -29,6 +29,8 @@ void TControl::SetParent(TWinControl* parent)
     if (m_parent) {
         m_parent->InsertControl(this);
         Invalidate();
+        if (m_align != TAlign::alNone)
+            m_parent->AlignControls();
         m_parent->Realign();
     }
 }
@@ -47,11 +49,16 @@ void TControl::SetBounds(int left, int top, int width, int height)
     if (bounds == m_bounds)
         return;
     gfx::Rect old = m_bounds;
-    if (!IsWindowed())
-        Invalidate();
     m_bounds = bounds;
-    if (!IsWindowed())
-        Invalidate();
+    if (!IsWindowed() && m_parent && m_visible) {
+        // A small step (a flake's) repaints one rectangle over both places.
+        if (old.Intersects(bounds))
+            m_parent->InvalidateRect(old.Union(bounds));
+        else {
+            m_parent->InvalidateRect(old);
+            m_parent->InvalidateRect(bounds);
+        }
+    }
     BoundsChanged(old);
     if (m_parent)
         m_parent->Realign();
@@ -81,7 +88,7 @@ void TControl::SetAlign(TAlign align)
 {
     m_align = align;
     if (m_parent)
-        m_parent->Realign();
+        m_parent->AlignControls();
 }
 
 void TControl::SetColor(TColor color)

@@ -135,10 +135,6 @@ void TForm::Realign()
         if (area != BoundsRect())
             SetBounds(area.x, area.y, area.w, area.h);
     }
-    for (TControl* c : Controls()) {
-        if (c->Align() == TAlign::alClient)
-            c->SetBounds(0, 0, Width(), Height());
-    }
     m_aligning = false;
 }
 

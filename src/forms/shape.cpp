@@ -15,7 +15,9 @@ void TShape::Paint(gfx::Canvas& canvas)
     gfx::Color pen = ColorToRgb(m_penColor);
     gfx::Color brush = ColorToRgb(m_brushColor);
     if (m_shape == TShapeType::stCircle) {
-        canvas.Ellipse(ClientRect(), pen, brush);
+        if (!m_ellipse || m_ellipse->Width() != Width() || m_ellipse->Height() != Height())
+            m_ellipse.emplace(Width(), Height());
+        canvas.Ellipse(*m_ellipse, {}, pen, brush);
         return;
     }
     canvas.FillRect(ClientRect(), brush);

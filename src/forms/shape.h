@@ -1,6 +1,9 @@
 #pragma once
 
 #include "forms/control.h"
+#include "gfx/ellipse_shape.h"
+
+#include <optional>
 
 namespace forms {
 
@@ -22,6 +25,8 @@ private:
     TShapeType m_shape { TShapeType::stRectangle };
     TColor m_penColor { clBlack };
     TColor m_brushColor { clWhite };
+    // The circle's rows for the current size: flakes are drawn many times a second.
+    std::optional<gfx::EllipseShape> m_ellipse;
 };
 
 }

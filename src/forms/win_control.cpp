@@ -123,6 +123,20 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
     m_window->SetBounds(BoundsRect());
 }
 
+void TWinControl::AlignControls()
+{
+    for (TControl* c : m_controls) {
+        if (c->Align() == TAlign::alClient)
+            c->SetBounds(0, 0, Width(), Height());
+    }
+}
+
+void TWinControl::BoundsChanged(gfx::Rect old)
+{
+    if (old.w != Width() || old.h != Height())
+        AlignControls();
+}
+
 void TWinControl::VisibleChanged()
 {
     m_window->SetVisible(Visible() && Parent());
@@ -192,7 +206,8 @@ void TWinControl::PaintControls(gfx::Canvas& canvas)
     std::size_t first = m_controls.size();
     while (first > 0) {
         const TControl* c = m_controls[first - 1];
-        if (!c->IsWindowed() && c->Visible() && c->OpaqueRect().Translated(c->Left(), c->Top()).Contains(clip))
+        if (c->BoundsRect().Contains(clip) && !c->IsWindowed() && c->Visible()
+            && c->OpaqueRect().Translated(c->Left(), c->Top()).Contains(clip))
             break;
         --first;
     }

@@ -51,8 +51,10 @@ public:
     void InvalidateRect(gfx::Rect local);
     void Invalidate() override;
     void SetBounds(int left, int top, int width, int height) override;
-    // Lays out the child controls after one of them moved or was added.
+    // Called after a child control moved or was added: a form fits itself to the work area here.
     virtual void Realign() { }
+    // Fits the child controls aligned to the client area to it; done whenever the size changes.
+    void AlignControls();
 
     // Whether the control handles a navigation key (Tab, arrows, Enter, Esc) itself rather than
     // leaving it to the form's dialog keys.
@@ -82,6 +84,7 @@ protected:
     // small areas inside the background picture.
     void PaintControls(gfx::Canvas& canvas);
     void VisibleChanged() override;
+    void BoundsChanged(gfx::Rect old) override;
     void EnabledChanged() override;
     void ParentChanged() override;
     // Makes the given top-level window this control's window (a form's window has a subclass).

@@ -33,50 +33,6 @@ inline Color BlendPixel(Color dst, Color c, unsigned a)
     return rb | (g << 8);
 }
 
-// The columns of row `j` (0 at the top of the box) that the ellipse inscribed in a w x h box
-// covers, as [left, right) relative to the box's left edge; left >= right outside the box.
-//
-// The ellipse is the one through the box's pixel grid as GDI's Ellipse draws it: the box's
-// right and bottom edges are excluded, and pixel (i, j) belongs to the ellipse when its centre
-// lies inside the ellipse with centre (w/2, h/2) and semi-axes w/2, h/2. With doubled
-// coordinates d = 2i + 1 - w and e = 2j + 1 - h that is d^2 h^2 + e^2 w^2 <= w^2 h^2, which is
-// evaluated exactly in 64-bit integers (boxes up to 40000 pixels a side; larger ones, which only
-// a bug would ask for, fall back to floating point). The covered columns of a row are symmetric
-// about the box's centre and never empty.
-struct Span {
-    int left;
-    int right;
-};
-
-Span EllipseRow(int w, int h, int j)
-{
-    if (j < 0 || j >= h)
-        return { 0, 0 };
-    const long long e = 2LL * j + 1 - h;
-    long long dMax;
-    if (w <= 40000 && h <= 40000) {
-        const long long hh = static_cast<long long>(h) * h;
-        const long long limit = static_cast<long long>(w) * w * (hh - e * e);
-        dMax = static_cast<long long>(std::sqrt(static_cast<double>(limit) / static_cast<double>(hh)));
-        while (dMax > 0 && dMax * dMax * hh > limit)
-            --dMax;
-        while ((dMax + 1) * (dMax + 1) * hh <= limit)
-            ++dMax;
-    } else {
-        const long double hl = h;
-        dMax = static_cast<long long>(static_cast<long double>(w) * std::sqrt(hl * hl - static_cast<long double>(e * e)) / hl);
-    }
-    // d = 2i + 1 - w has the parity of w + 1.
-    if (((dMax + w + 1) & 1) != 0)
-        --dMax;
-    // Every row keeps at least its centre pixel (two for an even width) and the middle row (two
-    // for an even height) spans the whole width, so that a narrow ellipse still reaches all four
-    // sides of its box and stays in one piece.
-    dMax = std::max<long long>(dMax, (w & 1) ? 0 : 1);
-    if (e >= -1 && e <= 1)
-        dMax = w - 1;
-    return { static_cast<int>((w - 1 - dMax) / 2), static_cast<int>((w - 1 + dMax) / 2 + 1) };
-}
 
 }
 
@@ -133,6 +89,11 @@ void Canvas::StretchBitmap(const Bitmap& src, Rect dst, int rows)
     rows = std::clamp(rows, 0, src.Height());
     if (src.Width() <= 0 || rows == 0 || dst.Empty())
         return;
+    // At natural size every destination pixel is its own source pixel: a plain copy of rows.
+    if (dst.w == src.Width() && dst.h == src.Height()) {
+        DrawBitmapRows(src, { dst.x, dst.y }, rows);
+        return;
+    }
     const Rect placed = dst.Translated(m_origin.x, m_origin.y);
     const Rect vis = placed.Intersect(m_clip);
     if (vis.Empty())
@@ -187,40 +148,29 @@ void Canvas::Ellipse(Rect box, Color pen, Color brush)
         return;
     const Rect placed = box.Translated(m_origin.x, m_origin.y);
     const Rect vis = placed.Intersect(m_clip);
-    if (vis.Empty())
-        return;
-    const int w = placed.w;
-    const int h = placed.h;
+    for (int y = vis.y; y < vis.Bottom(); ++y)
+        EllipseRun(placed, y, EllipseRowRuns(box.w, box.h, y - placed.y), vis, pen, brush);
+}
 
-    // Fills target row y over box columns [a, b), clipped to the visible columns.
-    auto run = [&](int y, int a, int b, Color c) {
+void Canvas::Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush)
+{
+    const Rect placed { at.x + m_origin.x, at.y + m_origin.y, shape.Width(), shape.Height() };
+    const Rect vis = placed.Intersect(m_clip);
+    for (int y = vis.y; y < vis.Bottom(); ++y)
+        EllipseRun(placed, y, shape.Row(y - placed.y), vis, pen, brush);
+}
+
+void Canvas::EllipseRun(const Rect& placed, int y, const EllipseRowRuns& row, const Rect& vis, Color pen, Color brush)
+{
+    auto run = [&](int a, int b, Color c) {
         a = std::max(a + placed.x, vis.x);
         b = std::min(b + placed.x, vis.Right());
         if (a < b)
             FillRun(m_target->Row(y) + a, b - a, c);
     };
-
-    const int j0 = vis.y - placed.y;
-    Span above = EllipseRow(w, h, j0 - 1);
-    Span here = EllipseRow(w, h, j0);
-    for (int j = j0; j < vis.Bottom() - placed.y; ++j) {
-        const Span below = EllipseRow(w, h, j + 1);
-        if (here.left < here.right) {
-            // A pixel of the ellipse is outline when one of its four neighbours lies outside the
-            // ellipse: the row's two ends, and the columns that the row above or below lacks.
-            int innerLeft = std::max({ here.left + 1, above.left, below.left });
-            int innerRight = std::min({ here.right - 1, above.right, below.right });
-            if (above.left >= above.right || below.left >= below.right || innerLeft >= innerRight) {
-                innerLeft = innerRight = here.right; // the whole row is outline
-            }
-            const int y = placed.y + j;
-            run(y, here.left, innerLeft, pen);
-            run(y, innerLeft, innerRight, brush);
-            run(y, innerRight, here.right, pen);
-        }
-        above = here;
-        here = below;
-    }
+    run(row.left, row.innerLeft, pen);
+    run(row.innerLeft, row.innerRight, brush);
+    run(row.innerRight, row.right, pen);
 }
 
 void Canvas::HLine(int x, int y, int length, Color c)

@@ -2,6 +2,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/color.h"
+#include "gfx/ellipse_shape.h"
 #include "gfx/rect.h"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ public:
     void StretchBitmap(const Bitmap& src, Rect dst, int rows);
     // The ellipse inscribed in `box`, filled with `brush` and outlined 1 pixel wide with `pen`.
     void Ellipse(Rect box, Color pen, Color brush);
+    // The same with the rows worked out beforehand, the box's top-left corner at `at`.
+    void Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush);
     void HLine(int x, int y, int length, Color c);
     void VLine(int x, int y, int length, Color c);
     // A 1-pixel rectangle outline along the inside of `r`.
@@ -49,6 +52,8 @@ public:
     void BlendMask(Point at, const std::uint8_t* mask, int width, int height, int pitch, Color c);
 
 private:
+    void EllipseRun(const Rect& placed, int y, const EllipseRowRuns& row, const Rect& vis, Color pen, Color brush);
+
     Bitmap* m_target;
     Point m_origin {};
     Rect m_clip {}; // in target coordinates
