@@ -60,11 +60,14 @@ void TWinControl::ReplaceWindow(std::unique_ptr<ControlWindow> window)
 void TWinControl::InsertControl(TControl* control)
 {
     m_controls.push_back(control);
+    if (!control->IsWindowed())
+        m_graphicControls.push_back(control);
 }
 
 void TWinControl::RemoveControl(TControl* control)
 {
     std::erase(m_controls, control);
+    std::erase(m_graphicControls, control);
 }
 
 TControl* TWinControl::ControlAt(gfx::Point p) const
@@ -202,23 +205,22 @@ void TWinControl::PaintControls(gfx::Canvas& canvas)
     // A control whose painting fails (a picture that cannot be decoded) must not keep the
     // controls above it from being drawn: its failure is passed on after all are painted.
     std::exception_ptr failure;
-    gfx::Rect clip = canvas.Clip();
-    std::size_t first = m_controls.size();
-    while (first > 0) {
-        const TControl* c = m_controls[first - 1];
-        if (c->BoundsRect().Contains(clip) && !c->IsWindowed() && c->Visible()
-            && c->OpaqueRect().Translated(c->Left(), c->Top()).Contains(clip))
-            break;
-        --first;
-    }
-    if (first == 0)
-        canvas.FillRect(clip, ColorToRgb(Color()));
-    else
-        --first;
-    for (std::size_t i = first; i < m_controls.size(); ++i) {
-        TControl* c = m_controls[i];
-        if (c->IsWindowed() || !c->Visible() || !c->BoundsRect().Intersects(clip))
+    const gfx::Rect clip = canvas.Clip();
+    // Top down: collect the controls that meet the area, down to one that hides all beneath it.
+    m_paintList.clear();
+    bool covered = false;
+    for (auto it = m_graphicControls.rbegin(); it != m_graphicControls.rend() && !covered; ++it) {
+        TControl* c = *it;
+        const gfx::Rect b = c->BoundsRect();
+        if (!c->Visible() || b.x >= clip.Right() || b.y >= clip.Bottom() || b.Right() <= clip.x || b.Bottom() <= clip.y)
             continue;
+        m_paintList.push_back(c);
+        covered = b.Contains(clip) && c->OpaqueRect().Translated(b.x, b.y).Contains(clip);
+    }
+    if (!covered)
+        canvas.FillRect(clip, ColorToRgb(Color()));
+    for (auto it = m_paintList.rbegin(); it != m_paintList.rend(); ++it) {
+        TControl* c = *it;
         gfx::Canvas sub = canvas.Sub({ c->Left(), c->Top() }, c->ClientRect());
         try {
             c->Paint(sub);

@@ -94,6 +94,8 @@ private:
     desktop::Desktop& m_desktop;
     std::unique_ptr<ControlWindow> m_window;
     std::vector<TControl*> m_controls;
+    std::vector<TControl*> m_graphicControls; // the windowless ones, in paint order
+    std::vector<TControl*> m_paintList;       // scratch for PaintControls
     int m_tabOrder { -1 };
     bool m_tabStop { true };
 };
