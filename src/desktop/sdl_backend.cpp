@@ -1,5 +1,7 @@
 #include "desktop/sdl_backend.h"
 
+#include "desktop/x11_error_filter.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -166,6 +168,8 @@ SdlBackend::SdlBackend()
         SDL_Quit();
         throw error;
     }
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        IgnoreStaleWakeupErrors();
 }
 
 SdlBackend::~SdlBackend()

@@ -1,0 +1,216 @@
+# shellcheck shell=bash
+# Helpers for bench/run.sh: a private Xvfb, starting and stopping the measured program by its own
+# process id, reading CPU time and peak memory from /proc, and small statistics.
+#
+# Every wait here has a bound, and bench_cleanup (the EXIT trap) takes down whatever was started,
+# however the script ends. Processes are only ever addressed by the ids this script got from
+# starting them: other programs of the same name may be running on other displays.
+
+BENCH_TMP=""
+BENCH_DISPLAY=""
+XVFB_PID=""
+PROGRAM_PID=""
+PROGRAM_NAME=""
+PROGRAM_OUT=""
+PROGRAM_ERR=""
+PROGRAM_STATUS=""
+PROGRAM_RUNS=0
+
+die()
+{
+    echo "bench: $*" >&2
+    exit 1
+}
+
+note()
+{
+    echo "bench: $*" >&2
+}
+
+bench_init()
+{
+    BENCH_TMP=$(mktemp -d "${TMPDIR:-/tmp}/snowfall-bench.XXXXXX")
+    trap bench_cleanup EXIT
+    trap 'exit 130' INT TERM
+}
+
+bench_cleanup()
+{
+    local status=$?
+    stop_program
+    if [[ -n "$XVFB_PID" ]]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait_for_pid_gone "$XVFB_PID" 5 || kill -KILL "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    fi
+    if [[ -n "$BENCH_TMP" ]]; then
+        rm -rf "$BENCH_TMP"
+    fi
+    exit "$status"
+}
+
+# True while the process runs. A child that has ended stays a zombie until it is waited for, so
+# its state is read instead of relying on kill -0 alone.
+pid_running()
+{
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*") "}
+    [[ "${stat:0:1}" != Z ]]
+}
+
+# Polls until the process is gone; false if it still runs after SECONDS.
+wait_for_pid_gone()
+{
+    local pid=$1 seconds=$2 tries
+    for ((tries = seconds * 20; tries > 0; tries--)); do
+        pid_running "$pid" || return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Microseconds on the wall clock; enough for spacing reads seconds apart.
+now_us()
+{
+    echo "${EPOCHREALTIME//[!0-9]/}"
+}
+
+# Sleeps until SECONDS after START_US (from now_us).
+sleep_until()
+{
+    local start_us=$1 seconds=$2 left
+    left=$((start_us + seconds * 1000000 - $(now_us)))
+    if ((left > 0)); then
+        sleep "$(printf '%d.%06d' $((left / 1000000)) $((left % 1000000)))"
+    fi
+}
+
+# Starts Xvfb on a display nobody uses and waits until it answers. Another server may take the
+# same number between the check and the start, so a server that dies at once is retried on the
+# next free number. Numbers from 200 up keep out of the real-window tests' way.
+start_xvfb()
+{
+    local n tries attempt log
+    for attempt in 1 2 3 4 5; do
+        for ((n = 200 + RANDOM % 50; n < 300; n++)); do
+            [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] || break
+        done
+        ((n < 300)) || die "no free X display number between :200 and :299"
+        log="$BENCH_TMP/xvfb-$attempt.log"
+        Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$log" 2>&1 &
+        XVFB_PID=$!
+        for ((tries = 100; tries > 0; tries--)); do
+            pid_running "$XVFB_PID" || break
+            if timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                BENCH_DISPLAY=":$n"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    done
+    die "Xvfb did not start: $(cat "$log" 2>/dev/null)"
+}
+
+# The work area a desktop panel's window manager would publish: a 30-pixel panel at the bottom.
+set_work_area()
+{
+    timeout 10 xprop -display "$BENCH_DISPLAY" -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$1" \
+        || die "could not set _NET_WORKAREA on the root window"
+}
+
+# Starts a program in the background in folder DIR, on the private display, with the command
+# words that follow; the process id is the program's own (the subshell execs it).
+start_program()
+{
+    local name=$1 dir=$2
+    shift 2
+    PROGRAM_RUNS=$((PROGRAM_RUNS + 1))
+    PROGRAM_NAME=$name
+    PROGRAM_OUT="$BENCH_TMP/$name-$PROGRAM_RUNS.out"
+    PROGRAM_ERR="$BENCH_TMP/$name-$PROGRAM_RUNS.err"
+    PROGRAM_STATUS=""
+    (cd "$dir" && unset WAYLAND_DISPLAY SDL_VIDEODRIVER && export DISPLAY="$BENCH_DISPLAY" && exec "$@") \
+        >"$PROGRAM_OUT" 2>"$PROGRAM_ERR" &
+    PROGRAM_PID=$!
+}
+
+# Fails the benchmark, with the program's last words, unless it still runs.
+require_running()
+{
+    pid_running "$PROGRAM_PID" && return 0
+    local err=$PROGRAM_ERR
+    stop_program
+    die "$PROGRAM_NAME ended during its run; its standard error ends with: $(tail -n 5 "$err" 2>/dev/null)"
+}
+
+# Asks the program to end as a session manager would (SIGTERM, which SDL turns into a quit
+# request), forces it after a few seconds, and keeps its exit code in PROGRAM_STATUS.
+# shellcheck disable=SC2034 # PROGRAM_STATUS is read by the script that sources this file.
+stop_program()
+{
+    [[ -n "$PROGRAM_PID" ]] || return 0
+    kill "$PROGRAM_PID" 2>/dev/null || true
+    if ! wait_for_pid_gone "$PROGRAM_PID" 5; then
+        note "$PROGRAM_NAME did not end within 5 s of SIGTERM; killing it"
+        kill -KILL "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    PROGRAM_STATUS=0
+    wait "$PROGRAM_PID" 2>/dev/null || PROGRAM_STATUS=$?
+    PROGRAM_PID=""
+}
+
+# Prints the CPU time, in nanoseconds, that every thread of process PID has run so far (the
+# first field of each thread's schedstat). A thread that ends between listing and reading is
+# skipped.
+cpu_ns()
+{
+    local total=0 file run _
+    for file in "/proc/$1"/task/*/schedstat; do
+        read -r run _ 2>/dev/null <"$file" || continue
+        total=$((total + run))
+    done
+    echo "$total"
+}
+
+# Prints the process's peak resident memory (VmHWM) in kB.
+peak_kb()
+{
+    local key value _
+    while read -r key value _; do
+        if [[ "$key" == VmHWM: ]]; then
+            echo "$value"
+            return 0
+        fi
+    done <"/proc/$1/status"
+    return 1
+}
+
+# Waits up to SECONDS for FILE to exist while the program runs; false otherwise.
+wait_for_file()
+{
+    local file=$1 seconds=$2 tries
+    for ((tries = seconds * 100; tries > 0; tries--)); do
+        [[ -s "$file" ]] && return 0
+        pid_running "$PROGRAM_PID" || return 1
+        sleep 0.01
+    done
+    return 1
+}
+
+# Prints the median of the numbers on standard input, one a line.
+median()
+{
+    sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Prints the median of column COLUMN over the lines of FILE whose first field is NAME.
+median_of()
+{
+    local file=$1 name=$2 column=$3
+    awk -v name="$name" -v column="$column" '$1 == name { print $column }' "$file" | median
+}

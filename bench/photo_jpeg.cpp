@@ -1,0 +1,119 @@
+#include "photo_jpeg.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include <jpeglib.h> // after <cstdio>: it uses FILE and size_t without declaring them
+
+namespace {
+
+constexpr int Quality = 90;
+// How far, at most, the noise moves a channel from the gradient. Enough to keep the encoder from
+// finding long runs of zero coefficients, as the fine texture of a photograph does.
+constexpr int NoiseAmplitude = 24;
+
+// libjpeg reports a fatal fault by calling error_exit, which must not return; the jump leads
+// back to the encoder's caller, which turns the message into an exception.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnFatalError(j_common_ptr codec)
+{
+    auto* errors = reinterpret_cast<ErrorManager*>(codec->err);
+    (*codec->err->format_message)(codec, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// A small, fast generator: the noise needs no statistical quality, only to be the same every run.
+class NoiseSource {
+public:
+    int Next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return static_cast<int>(m_state % (2 * NoiseAmplitude + 1)) - NoiseAmplitude;
+    }
+
+private:
+    std::uint32_t m_state { 2463534242u };
+};
+
+std::uint8_t Channel(int value)
+{
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+void FillRow(std::vector<std::uint8_t>& row, int y, int width, int height, NoiseSource& noise)
+{
+    for (int x = 0; x < width; ++x) {
+        int red = 40 + 180 * x / width;
+        int green = 60 + 150 * y / height;
+        int blue = 200 - 120 * (x + y) / (width + height);
+        row[3 * x] = Channel(red + noise.Next());
+        row[3 * x + 1] = Channel(green + noise.Next());
+        row[3 * x + 2] = Channel(blue + noise.Next());
+    }
+}
+
+std::vector<std::uint8_t> EncodePhoto(int width, int height)
+{
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    NoiseSource noise;
+    jpeg_compress_struct codec {};
+    ErrorManager errors {};
+    unsigned char* encoded = nullptr;
+    unsigned long encodedSize = 0;
+
+    codec.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnFatalError;
+    // Nothing with a destructor may be created between here and the end of encoding: the jump
+    // back would skip it.
+    if (setjmp(errors.jump) != 0) {
+        jpeg_destroy_compress(&codec);
+        std::free(encoded);
+        throw std::runtime_error(std::string("encoding a JPEG failed: ") + errors.message);
+    }
+    jpeg_create_compress(&codec);
+    jpeg_mem_dest(&codec, &encoded, &encodedSize);
+    codec.image_width = static_cast<JDIMENSION>(width);
+    codec.image_height = static_cast<JDIMENSION>(height);
+    codec.input_components = 3;
+    codec.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&codec);
+    jpeg_set_quality(&codec, Quality, TRUE);
+    jpeg_start_compress(&codec, TRUE);
+    while (codec.next_scanline < codec.image_height) {
+        FillRow(row, static_cast<int>(codec.next_scanline), width, height, noise);
+        JSAMPROW rows[1] = { row.data() };
+        jpeg_write_scanlines(&codec, rows, 1);
+    }
+    jpeg_finish_compress(&codec);
+    jpeg_destroy_compress(&codec);
+
+    std::vector<std::uint8_t> bytes(encoded, encoded + encodedSize);
+    std::free(encoded);
+    return bytes;
+}
+
+}
+
+void WritePhotoJpeg(const std::string& path, int width, int height)
+{
+    std::vector<std::uint8_t> bytes = EncodePhoto(width, height);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot create " + path);
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        throw std::runtime_error("cannot write " + path);
+}

@@ -1,0 +1,285 @@
+#!/usr/bin/env bash
+# Benchmarks of snowfall, run by `make bench` after the build.
+#
+#   bench/run.sh [build-dir]      (default: build/ next to bench/)
+#
+# In a private Xvfb the game is measured against bench/floor, the least an SDL2 program has to do
+# to show the same window with the same wake-ups: steady-state CPU time of the program and of the
+# X server, peak memory, and the time from process start to the first frame on screen. Then
+# tick_bench times the game's ticks on the headless backend. One markdown table sums it all up.
+#
+# Rounds alternate between the game and the floor, so that a slow drift of the machine touches
+# both alike, and they run strictly one after another: two programs measured at once on two cores
+# would measure each other.
+set -euo pipefail
+
+BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly BENCH_DIR
+readonly REPO="${BENCH_DIR%/*}"
+# shellcheck source=SCRIPTDIR/lib.sh
+source "$BENCH_DIR/lib.sh"
+
+BUILD=$(realpath "${1:-$REPO/build}")
+readonly BUILD
+readonly GAME="$BUILD/snowfall"
+readonly FLOOR="$BUILD/bench/floor"
+readonly LAUNCH="$BUILD/bench/launch"
+readonly SHIM="$BUILD/bench/libfirst_present_shim.so"
+readonly TICK_BENCH="$BUILD/bench/tick_bench"
+readonly PICTURES="$REPO/pictures"
+readonly BACKGROUND="$REPO/assets/background.jpg"
+
+# A 30-pixel panel along the bottom of the 1024x768 screen.
+readonly WORK_AREA="0,0,1024,738"
+# Each steady-state run: CPU is counted from SETTLE_SECONDS (start-up over) to RUN_SECONDS.
+readonly RUN_SECONDS=20
+readonly SETTLE_SECONDS=5
+readonly CPU_SPAN=$((RUN_SECONDS - SETTLE_SECONDS))
+readonly CPU_ROUNDS=3
+readonly STARTUP_ROUNDS=7
+# tick_bench: enough for stable medians, short enough for the whole run to stay within minutes.
+readonly TICK_MIN_TIME=0.2
+readonly TICK_REPETITIONS=5
+# Lets the X server finish with one program before the next one starts.
+readonly PAUSE_BETWEEN_RUNS=0.5
+
+FLOOR_COMMAND=("$FLOOR" --decode "$BACKGROUND")
+
+check_setup()
+{
+    local tool file
+    for tool in Xvfb xdpyinfo xprop timeout awk sort; do
+        command -v "$tool" >/dev/null || die "$tool is not installed (scripts/install-deps.sh installs it)"
+    done
+    for file in "$GAME" "$FLOOR" "$LAUNCH" "$TICK_BENCH"; do
+        [[ -x "$file" ]] || die "$file is missing: build first (make build)"
+    done
+    [[ -f "$SHIM" ]] || die "$SHIM is missing: build first (make build)"
+    [[ -f "$PICTURES/1.jpg" ]] || die "no player pictures in $PICTURES"
+    [[ -f "$BACKGROUND" ]] || die "no background picture at $BACKGROUND"
+}
+
+# One steady-state run: CPU time of the program and of the X server from second SETTLE_SECONDS to
+# second RUN_SECONDS, scaled to exactly that span, and the program's peak memory at the end.
+# Appends "name program-s xserver-s sum-s peak-MiB" to steady.txt.
+steady_round()
+{
+    local name=$1 start t1 t2 p1 p2 x1 x2 peak
+    shift
+    start_program "$name" "$PICTURES" "$@"
+    start=$(now_us)
+    sleep_until "$start" "$SETTLE_SECONDS"
+    require_running
+    t1=$(now_us)
+    p1=$(cpu_ns "$PROGRAM_PID")
+    x1=$(cpu_ns "$XVFB_PID")
+    sleep_until "$start" "$RUN_SECONDS"
+    require_running
+    t2=$(now_us)
+    p2=$(cpu_ns "$PROGRAM_PID")
+    x2=$(cpu_ns "$XVFB_PID")
+    peak=$(peak_kb "$PROGRAM_PID") || die "cannot read the peak memory of $name"
+    stop_program
+    [[ "$PROGRAM_STATUS" -eq 0 ]] || note "$name ended with code $PROGRAM_STATUS when asked to quit"
+    awk -v name="$name" -v span="$((RUN_SECONDS - SETTLE_SECONDS))" -v us="$((t2 - t1))" \
+        -v p="$((p2 - p1))" -v x="$((x2 - x1))" -v peak="$peak" 'BEGIN {
+            scale = span * 1e6 / us
+            printf "%s %.4f %.4f %.4f %.2f\n", name, p / 1e9 * scale, x / 1e9 * scale, (p + x) / 1e9 * scale, peak / 1024
+        }' | tee -a "$BENCH_TMP/steady.txt" | awk '{ printf "bench:   %-6s program %.3f s, X server %.3f s, peak %.1f MiB\n", $1, $2, $3, $5 }' >&2
+    sleep "$PAUSE_BETWEEN_RUNS"
+}
+
+# One start-up run through the launcher: from just before exec to the first present. Appends
+# "name milliseconds" to startup.txt unless WARM_UP is set.
+startup_round()
+{
+    local warm_up=$1 name=$2 frame start first
+    shift 2
+    frame="$BENCH_TMP/first-frame-$((PROGRAM_RUNS + 1))"
+    start_program "$name" "$PICTURES" "$LAUNCH" "$SHIM" "$frame" "$@"
+    if ! wait_for_file "$frame" 15; then
+        require_running
+        die "$name put no frame on screen within 15 s"
+    fi
+    read -r start <"$PROGRAM_OUT" || die "the launcher wrote no start time for $name"
+    read -r first <"$frame" || die "cannot read $frame"
+    stop_program
+    if [[ "$warm_up" != warm-up ]]; then
+        awk -v name="$name" -v ns="$((first - start))" 'BEGIN { printf "%s %.2f\n", name, ns / 1e6 }' \
+            | tee -a "$BENCH_TMP/startup.txt" | awk '{ printf "bench:   %-6s %.1f ms\n", $1, $2 }' >&2
+    fi
+    sleep "$PAUSE_BETWEEN_RUNS"
+}
+
+measure_steady_state()
+{
+    local round
+    note "steady state: $CPU_ROUNDS rounds of game and floor, ${RUN_SECONDS} s each"
+    for ((round = 1; round <= CPU_ROUNDS; round++)); do
+        steady_round game "$GAME"
+        steady_round floor "${FLOOR_COMMAND[@]}"
+    done
+}
+
+measure_startup()
+{
+    local round
+    note "start-up: one warm-up, then $STARTUP_ROUNDS rounds of game and floor"
+    startup_round warm-up game "$GAME"
+    startup_round warm-up floor "${FLOOR_COMMAND[@]}"
+    for ((round = 1; round <= STARTUP_ROUNDS; round++)); do
+        startup_round counted game "$GAME"
+        startup_round counted floor "${FLOOR_COMMAND[@]}"
+    done
+}
+
+# Runs tick_bench and flattens its JSON report into "benchmark key value" lines in ticks.txt.
+run_tick_bench()
+{
+    note "tick_bench: $TICK_REPETITIONS repetitions, at least $TICK_MIN_TIME s each"
+    (cd "$BENCH_TMP" && timeout 240 "$TICK_BENCH" --benchmark_repetitions="$TICK_REPETITIONS" \
+        --benchmark_report_aggregates_only=true --benchmark_min_time="$TICK_MIN_TIME" \
+        --benchmark_out="$BENCH_TMP/ticks.json" --benchmark_out_format=json) >&2 \
+        || die "tick_bench failed"
+    # Google Benchmark writes one key a line; only the benchmarks' entries are wanted.
+    awk '/"benchmarks": \[/ { inside = 1; next }
+        !inside { next }
+        /^ *"name": / { name = $2; gsub(/[",]/, "", name); next }
+        /^ *"[A-Za-z_]+": / && name != "" {
+            key = $1; gsub(/[":]/, "", key)
+            value = $0; sub(/^ *"[A-Za-z_]+": */, "", value); gsub(/^"|",?$|,$/, "", value)
+            gsub(/ /, "_", value)
+            print name, key, value
+        }' "$BENCH_TMP/ticks.json" >"$BENCH_TMP/ticks.txt"
+    if grep -q ' error_occurred true' "$BENCH_TMP/ticks.txt"; then
+        die "tick_bench reported errors: $(awk '$2 == "error_message" { print $1 ": " $3 }' "$BENCH_TMP/ticks.txt")"
+    fi
+}
+
+# The median aggregate of KEY for benchmark NAME.
+tick_value()
+{
+    local name=$1 key=$2
+    awk -v name="${name}_median" -v key="$key" '$1 == name && $2 == key { print $3; found = 1 } END { exit !found }' \
+        "$BENCH_TMP/ticks.txt" || die "tick_bench reported no $key for $name"
+}
+
+describe_machine()
+{
+    local memory model
+    memory=$(awk '/^MemTotal:/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
+    model=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+    echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'); machine: $(nproc) cores ($model), $memory memory;" \
+        "load average at start: $(cut -d ' ' -f 1-3 /proc/loadavg)."
+}
+
+# Prints a table row; the cells are given in order.
+row()
+{
+    local cells
+    printf -v cells '%s | ' "$@"
+    echo "| ${cells% | } |"
+}
+
+print_report()
+{
+    local steady="$BENCH_TMP/steady.txt" startup="$BENCH_TMP/startup.txt" column label
+    local game floor
+
+    echo
+    echo "## snowfall benchmarks"
+    echo
+    cat "$BENCH_TMP/machine.txt"
+    echo "Reference: \`floor --decode assets/background.jpg\` (the same window, wake-ups and background decode," \
+        "nothing else) for CPU, memory and start-up alike; its decode happens before the CPU count starts."
+    echo
+    row measure game "floor/reference" ratio goal "met?"
+    row --- ---: ---: ---: --- ---
+    for column in 2 3 4; do
+        case $column in
+            2) label="program CPU, s per ${CPU_SPAN} s (median of $CPU_ROUNDS)" ;;
+            3) label="X server CPU, s per ${CPU_SPAN} s" ;;
+            4) label="program + X server CPU, s per ${CPU_SPAN} s" ;;
+        esac
+        game=$(median_of "$steady" game "$column")
+        floor=$(median_of "$steady" floor "$column")
+        row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
+    done
+    game=$(median_of "$steady" game 2)
+    floor=$(median_of "$steady" floor 2)
+    row "program CPU, % of one core" "$(percent "$game")" "$(percent "$floor")" "" "none set" "–"
+
+    game=$(median_of "$steady" game 5)
+    floor=$(median_of "$steady" floor 5)
+    local limit
+    limit=$(awk -v f="$floor" 'BEGIN { print 1.5 * f + 8 }')
+    row "peak memory (VmHWM), MiB (median of $CPU_ROUNDS)" "$(fmt 1 "$game")" "$(fmt 1 "$floor")" \
+        "$(ratio "$game" "$floor")" "≤ 1.5 × floor + 8 MiB = $(fmt 1 "$limit")" "$(met "$game" "$limit")"
+
+    game=$(median_of "$startup" game 2)
+    floor=$(median_of "$startup" floor 2)
+    limit=$(awk -v f="$floor" 'BEGIN { print 1.5 * f }')
+    row "process start to first frame, ms (median of $STARTUP_ROUNDS)" "$(fmt 1 "$game")" "$(fmt 1 "$floor")" \
+        "$(ratio "$game" "$floor")" "≤ 1.5 × floor" "$(met "$game" "$limit")"
+
+    local tick full
+    tick=$(tick_value BM_SnowfallTick real_time)
+    full=$(tick_value BM_FullRepaint/manual_time real_time)
+    limit=$(awk -v f="$full" 'BEGIN { print f / 50 }')
+    row "snowfall tick (flakes move, paint, present), µs; reference: full-window repaint" \
+        "$(fmt 1 "$tick")" "$(fmt 1 "$full")" "$(ratio "$tick" "$full") (1/$(fmt 1 "$(awk -v t="$tick" -v f="$full" 'BEGIN { print f / t }')"))" \
+        "≤ 1/50 of full repaint = $(fmt 1 "$limit") µs" "$(met "$tick" "$limit")"
+
+    local size smallest="" time per_mp mp kb
+    for size in 100/h:75 640/h:480 1920/h:1080 4000/h:3000; do
+        time=$(tick_value "BM_PictureTick/w:$size" real_time)
+        per_mp=$(tick_value "BM_PictureTick/w:$size" us_per_MP)
+        mp=$(tick_value "BM_PictureTick/w:$size" MP)
+        kb=$(tick_value "BM_PictureTick/w:$size" file_kB)
+        smallest=${smallest:-$time}
+        row "picture tick ${size/\/h:/x} ($(awk -v v="$mp" 'BEGIN { printf "%.2g", v }') MP, $(fmt 0 "$kb") kB file), µs; reference: µs per MP" \
+            "$(fmt 0 "$time")" "$(fmt 0 "$per_mp")" "$(ratio "$time" "$smallest") × the 100x75 time" "none set" "–"
+    done
+    echo
+    echo "Headless timings are medians of $TICK_REPETITIONS repetitions on a 1024x738 work area. Measured" \
+        "interleaved with ticks, tick_bench's full/tick ratio is $(fmt 1 "$(tick_value BM_FullRepaint/manual_time full_per_tick)")" \
+        "(tick $(fmt 1 "$(tick_value BM_FullRepaint/manual_time tick_us)") µs); a tick presents" \
+        "$(fmt 0 "$(tick_value BM_SnowfallTick px_per_tick)") pixels, a full repaint" \
+        "$(fmt 0 "$(tick_value BM_FullRepaint/manual_time px_per_repaint)")."
+}
+
+fmt()
+{
+    awk -v digits="$1" -v value="$2" 'BEGIN { printf "%.*f\n", digits, value }'
+}
+
+ratio()
+{
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f\n", a / b; else print "n/a" }'
+}
+
+percent()
+{
+    awk -v s="$1" -v span="$CPU_SPAN" 'BEGIN { printf "%.2f %%\n", s / span * 100 }'
+}
+
+met()
+{
+    awk -v value="$1" -v limit="$2" 'BEGIN { print (value <= limit ? "yes" : "no") }'
+}
+
+main()
+{
+    check_setup
+    bench_init
+    describe_machine >"$BENCH_TMP/machine.txt"
+    start_xvfb
+    set_work_area "$WORK_AREA"
+    note "Xvfb on $BENCH_DISPLAY (pid $XVFB_PID), work area $WORK_AREA"
+    measure_steady_state
+    measure_startup
+    run_tick_bench
+    print_report | tee "$BUILD/bench/results.md"
+}
+
+main

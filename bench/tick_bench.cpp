@@ -1,0 +1,141 @@
+// What the game's timer ticks cost, measured on the headless backend through the real message
+// loop: the snowfall tick with the paint and present it causes, a repaint of the whole window for
+// comparison, and the picture tick for player pictures from thumbnail to camera size.
+#include "headless_game.h"
+#include "picture_folders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The snowfall timer's interval: advancing the virtual clock by this much makes exactly one tick.
+constexpr std::int64_t TickMs = 125;
+
+PictureFolders g_pictures;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// The game shown and painted once, with the picture timer stopped so that only the work being
+// timed happens in the loop.
+void StartWithoutPictureTimer(HeadlessGame& game)
+{
+    game.Form().Timer2->SetEnabled(false);
+    game.Start();
+}
+
+// The timed loops are functions of their own, kept out of line, so that a profiler can collect
+// them without the game's set-up (whose first paint decodes the background), for example:
+//   valgrind --tool=callgrind --toggle-collect='*TimeSnowfallTicks*' tick_bench --benchmark_filter=SnowfallTick
+[[gnu::noinline]] void TimeSnowfallTicks(benchmark::State& state, HeadlessGame& game)
+{
+    for (auto _ : state)
+        game.RunFor(TickMs);
+}
+
+// One iteration is one snowfall tick: the flakes move, the window repaints what changed and
+// presents it into the in-memory screen.
+void BM_SnowfallTick(benchmark::State& state)
+{
+    try {
+        HeadlessGame game;
+        StartWithoutPictureTimer(game);
+        std::int64_t pixelsBefore = game.Backend().PresentedPixels();
+        TimeSnowfallTicks(state, game);
+        // How much of the window each tick repaints tells a slow paint from a large one.
+        state.counters["px_per_tick"] = benchmark::Counter(
+            static_cast<double>(game.Backend().PresentedPixels() - pixelsBefore), benchmark::Counter::kAvgIterations);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_SnowfallTick)->Unit(benchmark::kMicrosecond);
+
+// One iteration is a repaint and present of the whole window. Between repaints a snowfall tick
+// runs, outside the timed part, so that the flakes are where a running game has them and so that
+// the ratio of the two costs comes from the same warm state.
+void BM_FullRepaint(benchmark::State& state)
+{
+    try {
+        HeadlessGame game;
+        StartWithoutPictureTimer(game);
+        double tickSeconds = 0;
+        double repaintSeconds = 0;
+        std::int64_t repaintPixels = 0;
+        for (auto _ : state) {
+            Clock::time_point tickStart = Clock::now();
+            game.RunFor(TickMs);
+            Clock::time_point repaintStart = Clock::now();
+            std::int64_t pixelsBefore = game.Backend().PresentedPixels();
+            game.Form().Invalidate();
+            game.RunFor(0);
+            Clock::time_point repaintEnd = Clock::now();
+            repaintPixels += game.Backend().PresentedPixels() - pixelsBefore;
+            tickSeconds += Seconds(repaintStart - tickStart);
+            repaintSeconds += Seconds(repaintEnd - repaintStart);
+            state.SetIterationTime(Seconds(repaintEnd - repaintStart));
+        }
+        double iterations = static_cast<double>(state.iterations());
+        if (iterations > 0 && tickSeconds > 0) {
+            state.counters["tick_us"] = tickSeconds * 1e6 / iterations;
+            state.counters["full_per_tick"] = repaintSeconds / tickSeconds;
+            state.counters["px_per_repaint"] = static_cast<double>(repaintPixels) / iterations;
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_FullRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+[[gnu::noinline]] void TimePictureTicks(benchmark::State& state, HeadlessGame& game)
+{
+    forms::TPicture& picture = game.Form().Image2->Picture();
+    for (auto _ : state) {
+        picture.LoadFromFile("1.jpg");
+        game.RunFor(0);
+    }
+}
+
+// One iteration is the game's picture tick for a player picture of the given size: the file is
+// loaded into the player picture exactly as the game does it, and the loop paints the area that
+// invalidated, which decodes the picture and draws it scaled into the player's box.
+void BM_PictureTick(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    try {
+        std::filesystem::current_path(g_pictures.FolderFor(width, height));
+        HeadlessGame game;
+        StartWithoutPictureTimer(game);
+        Clock::time_point start = Clock::now();
+        TimePictureTicks(state, game);
+        double elapsedUs = Seconds(Clock::now() - start) * 1e6;
+        double megapixels = static_cast<double>(width) * height / 1e6;
+        double iterations = static_cast<double>(state.iterations());
+        state.counters["MP"] = megapixels;
+        state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size("1.jpg")) / 1024.0;
+        if (iterations > 0)
+            state.counters["us_per_MP"] = elapsedUs / iterations / megapixels;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_PictureTick)
+    ->ArgNames({ "w", "h" })
+    ->Args({ 100, 75 })
+    ->Args({ 640, 480 })
+    ->Args({ 1920, 1080 })
+    ->Args({ 4000, 3000 })
+    ->Unit(benchmark::kMicrosecond);
+
+}
+
+BENCHMARK_MAIN();

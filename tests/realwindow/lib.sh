@@ -1,0 +1,386 @@
+# shellcheck shell=bash
+# Helpers for the real-window tests, sourced by each test_*.sh: a private Xvfb with the work area a
+# desktop panel would leave, the game started in it, screenshots, and measurements on their pixels.
+#
+# A test script calls rw_init with its arguments first. Every wait here has a bound, so a program
+# that hangs fails its test instead of stalling the whole run, and an EXIT trap takes the game and
+# the X server down however the script ends.
+
+# The screen and the work area the tests give the game: a 30-pixel panel along the bottom.
+readonly RW_SCREEN_WIDTH=1024
+readonly RW_SCREEN_HEIGHT=768
+readonly RW_WORKAREA_HEIGHT=738
+# The window's rows below the hit message, the exit button and the key box: there the window
+# shows only the background, the flakes, the player picture and the error box.
+readonly RW_PLAYFIELD="1024x698+0+40"
+
+RW_TEST_NAME=""
+RW_GAME=""
+RW_PICTURES=""
+RW_TMP=""
+RW_SHOTS=""
+RW_DISPLAY=""
+RW_XVFB_PID=""
+RW_GAME_PID=""
+RW_GAME_RUN=0
+RW_GAME_WINDOW=""
+RW_EXIT_CODE=""
+
+# Reports a failed check and ends the test. Screenshots and the game's error output are where a
+# failure is understood, so the message says where they are.
+fail()
+{
+    echo "FAIL ${RW_TEST_NAME}: $*" >&2
+    if [[ -n "$RW_SHOTS" ]]; then
+        echo "  screenshots: $RW_SHOTS" >&2
+    fi
+    local err="$RW_TMP/game-$RW_GAME_RUN.err"
+    if [[ "$RW_GAME_RUN" -gt 0 && -s "$err" ]]; then
+        echo "  the game's standard error (last lines):" >&2
+        tail -n 5 "$err" | sed 's/^/    /' >&2
+    fi
+    exit 1
+}
+
+note()
+{
+    echo "${RW_TEST_NAME}: $*" >&2
+}
+
+# Checks the tools and arguments, and makes the scratch folder and the screenshot folder. The
+# screenshots go next to the binary, in the build folder, so that the latest run of each test can
+# be looked at afterwards; SNOWFALL_SCREENSHOTS puts them elsewhere.
+rw_init()
+{
+    RW_TEST_NAME=$(basename "$0" .sh)
+    if [[ $# -ne 2 ]]; then
+        echo "usage: $0 <snowfall binary> <pictures folder>" >&2
+        exit 2
+    fi
+    RW_GAME=$(realpath "$1")
+    RW_PICTURES=$(realpath "$2")
+    [[ -x "$RW_GAME" ]] || fail "no program at $RW_GAME"
+    [[ -d "$RW_PICTURES" ]] || fail "no pictures folder at $RW_PICTURES"
+    local tool
+    for tool in Xvfb xdpyinfo xprop xwininfo xdotool import convert timeout; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
+    done
+
+    RW_TMP=$(mktemp -d "${TMPDIR:-/tmp}/snowfall-realwindow.XXXXXX")
+    trap rw_cleanup EXIT
+    trap 'exit 130' INT TERM
+
+    local shots_root="${SNOWFALL_SCREENSHOTS:-$(dirname "$RW_GAME")/realwindow-screenshots}"
+    RW_SHOTS="$shots_root/$RW_TEST_NAME"
+    rm -rf "$RW_SHOTS"
+    mkdir -p "$RW_SHOTS"
+}
+
+rw_cleanup()
+{
+    local status=$?
+    stop_game
+    if [[ -n "$RW_XVFB_PID" ]]; then
+        kill "$RW_XVFB_PID" 2>/dev/null || true
+        wait_for_pid_gone "$RW_XVFB_PID" 5 || kill -KILL "$RW_XVFB_PID" 2>/dev/null || true
+        wait "$RW_XVFB_PID" 2>/dev/null || true
+        RW_XVFB_PID=""
+    fi
+    if [[ -n "$RW_TMP" ]]; then
+        rm -rf "$RW_TMP"
+    fi
+    exit "$status"
+}
+
+# True while the process runs. A child that has ended stays a zombie until it is waited for, so
+# its state is read instead of relying on kill -0 alone.
+pid_running()
+{
+    local pid=$1 stat
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
+    stat=${stat##*") "}
+    [[ "${stat:0:1}" != Z ]]
+}
+
+# Polls until the process is gone; false if it still runs after SECONDS. It looks at least once,
+# so with 0 seconds it tells whether the process has ended already.
+wait_for_pid_gone()
+{
+    local pid=$1 seconds=$2 tries
+    for ((tries = seconds * 10; ; tries--)); do
+        pid_running "$pid" || return 0
+        ((tries > 0)) || return 1
+        sleep 0.1
+    done
+}
+
+# Prints a display number nobody uses yet. Both the socket and the lock file count: either one
+# left behind by another server makes Xvfb refuse the number.
+pick_display()
+{
+    local n
+    for ((n = 90; n < 190; n++)); do
+        if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then
+            echo "$n"
+            return 0
+        fi
+    done
+    fail "no free X display number between :90 and :189"
+}
+
+# Starts Xvfb on a free display and waits until it answers. Another server may take the same
+# number between the check and the start, so a server that dies at once is retried on the next one.
+start_xvfb()
+{
+    local attempt n tries
+    for attempt in 1 2 3 4 5; do
+        n=$(pick_display)
+        Xvfb ":$n" -screen 0 "${RW_SCREEN_WIDTH}x${RW_SCREEN_HEIGHT}x24" -noreset -nolisten tcp \
+            >"$RW_TMP/xvfb-$attempt.log" 2>&1 &
+        RW_XVFB_PID=$!
+        for ((tries = 100; tries > 0; tries--)); do
+            if ! pid_running "$RW_XVFB_PID"; then
+                break
+            fi
+            if timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                RW_DISPLAY=":$n"
+                export DISPLAY="$RW_DISPLAY"
+                prepare_desktop
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$RW_XVFB_PID" 2>/dev/null || true
+        wait "$RW_XVFB_PID" 2>/dev/null || true
+        RW_XVFB_PID=""
+    done
+    fail "Xvfb did not start (see its log: $(cat "$RW_TMP/xvfb-5.log" 2>/dev/null))"
+}
+
+# Makes the bare Xvfb look like a desktop to the game. There is no panel; the work area a panel's
+# window manager would publish makes the game fit its window into the space above one. And a
+# window manager interns _MOTIF_WM_HINTS, the atom through which a program asks for a window
+# without a frame; SDL only sets that property if the atom already exists, so one is made here,
+# by setting a property of that name and removing it again (atoms outlive their properties).
+prepare_desktop()
+{
+    timeout 10 xprop -root -f _NET_WORKAREA 32c \
+        -set _NET_WORKAREA "0,0,$RW_SCREEN_WIDTH,$RW_WORKAREA_HEIGHT" \
+        || fail "could not set _NET_WORKAREA on the root window"
+    if ! timeout 10 xprop -root -f _MOTIF_WM_HINTS 32c -set _MOTIF_WM_HINTS 0; then
+        fail "could not make the _MOTIF_WM_HINTS atom"
+    fi
+    timeout 10 xprop -root -remove _MOTIF_WM_HINTS || fail "could not remove the root's _MOTIF_WM_HINTS"
+}
+
+# Makes a fresh folder holding the named pictures from the pictures folder and prints its path.
+# The game reads its pictures from its current folder, so each run gets its own.
+picture_folder()
+{
+    local dir name
+    dir=$(mktemp -d "$RW_TMP/run.XXXXXX")
+    for name in "$@"; do
+        cp "$RW_PICTURES/$name" "$dir/" || fail "cannot copy $name"
+    done
+    echo "$dir"
+}
+
+# Starts the game with FOLDER as its current folder, waits for its window and for the window to be
+# painted, and keeps the process id and window id.
+start_game()
+{
+    local dir=$1
+    RW_GAME_RUN=$((RW_GAME_RUN + 1))
+    RW_EXIT_CODE=""
+    # The subshell execs the game, so $! is the game's own process id.
+    (cd "$dir" && unset WAYLAND_DISPLAY SDL_VIDEODRIVER && exec "$RW_GAME") \
+        >"$RW_TMP/game-$RW_GAME_RUN.out" 2>"$RW_TMP/game-$RW_GAME_RUN.err" &
+    RW_GAME_PID=$!
+    wait_for_window
+    wait_for_paint
+}
+
+wait_for_window()
+{
+    local tries ids
+    for ((tries = 150; tries > 0; tries--)); do
+        pid_running "$RW_GAME_PID" || fail "the game ended before it showed a window"
+        if ids=$(timeout 5 xdotool search --onlyvisible --pid "$RW_GAME_PID" 2>/dev/null); then
+            # shellcheck disable=SC2034 # The test scripts read it.
+            RW_GAME_WINDOW=$(head -n 1 <<<"$ids")
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no window of the game appeared within 15 s"
+}
+
+# A mapped window is black until the game first paints it; the background picture is not.
+wait_for_paint()
+{
+    local tries shot mean
+    for ((tries = 50; tries > 0; tries--)); do
+        shot=$(screenshot startup)
+        mean=$(convert "$shot" -crop "$RW_PLAYFIELD" +repage -colorspace gray \
+            -format '%[fx:round(mean*100)]' info:)
+        if [[ "$mean" -gt 10 ]]; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "the game's window stayed dark for 10 s: the background was not drawn"
+}
+
+# Ends the game if it still runs: the tests end their runs through the game's own ways out, so
+# this is for failures and for the cleanup.
+stop_game()
+{
+    if [[ -z "$RW_GAME_PID" ]]; then
+        return 0
+    fi
+    kill "$RW_GAME_PID" 2>/dev/null || true
+    wait_for_pid_gone "$RW_GAME_PID" 3 || kill -KILL "$RW_GAME_PID" 2>/dev/null || true
+    wait "$RW_GAME_PID" 2>/dev/null || true
+    RW_GAME_PID=""
+}
+
+# Waits up to SECONDS for the game to end and keeps its exit code in RW_EXIT_CODE. Only this shell
+# can collect the code, so callers must not run this in a $(...) subshell.
+wait_for_exit()
+{
+    local seconds=$1
+    if ! wait_for_pid_gone "$RW_GAME_PID" "$seconds"; then
+        return 1
+    fi
+    RW_EXIT_CODE=0
+    wait "$RW_GAME_PID" || RW_EXIT_CODE=$?
+    RW_GAME_PID=""
+}
+
+# Checks that the game ends with code 0 after WHAT.
+expect_clean_exit()
+{
+    local what=$1
+    wait_for_exit 10 || fail "the game still runs 10 s after $what"
+    [[ "$RW_EXIT_CODE" -eq 0 ]] || fail "the game ended with code $RW_EXIT_CODE after $what, not 0"
+}
+
+# Checks that the game still runs a second after WHAT.
+expect_still_running()
+{
+    local what=$1
+    sleep 1
+    if wait_for_exit 0; then
+        fail "the game ended (code $RW_EXIT_CODE) after $what"
+    fi
+}
+
+# Takes a screenshot of the whole screen into the screenshot folder and prints its path. A later
+# shot with the same name replaces the earlier one, which keeps polling loops from piling files up.
+screenshot()
+{
+    local file="$RW_SHOTS/$1.png"
+    timeout 10 import -display "$RW_DISPLAY" -window root "$file" 2>"$RW_TMP/import.err" \
+        || fail "screenshot $1 failed: $(cat "$RW_TMP/import.err")"
+    echo "$file"
+}
+
+# Prints "count left top right bottom" of the pixels whose CHANNEL exceeds OTHER channel by more
+# than PERCENT of the full range, in the REGION (a WxH+X+Y geometry) of FILE. The box is in screen
+# coordinates, right and bottom exclusive; with no such pixel only "0" is printed. Channel
+# arithmetic rather than -fx keeps this fast enough to poll with.
+channel_excess()
+{
+    local file=$1 region=$2 channel=$3 other=$4 percent=$5
+    local stats
+    stats=$(convert "$file" -crop "$region" +repage \
+        \( -clone 0 -channel "$channel" -separate +channel \) \
+        \( -clone 0 -channel "$other" -separate +channel \) -delete 0 \
+        -compose minus_src -composite -threshold "$percent%" \
+        -format '%[fx:round(mean*w*h)] %@' info: 2>/dev/null)
+    print_box "$region" "$stats"
+}
+
+# Prints "count left top right bottom" of the pixels of exactly COLOUR in REGION of FILE, as
+# channel_excess does.
+colour_box()
+{
+    local file=$1 region=$2 colour=$3
+    local stats
+    stats=$(convert "$file" -crop "$region" +repage \
+        -fill black +opaque "$colour" -fill white -opaque "$colour" \
+        -format '%[fx:round(mean*w*h)] %@' info: 2>/dev/null)
+    print_box "$region" "$stats"
+}
+
+# Turns ImageMagick's "count WxH+X+Y", relative to REGION, into "count left top right bottom" in
+# screen coordinates.
+print_box()
+{
+    local region=$1 stats=$2
+    local count=${stats%% *} box=${stats#* }
+    [[ "$count" =~ ^[0-9]+$ ]] || fail "could not measure region $region of a screenshot"
+    if [[ "$count" -eq 0 ]]; then
+        echo 0
+        return 0
+    fi
+    local rx ry w h x y
+    IFS='x+' read -r _ _ rx ry <<<"$region"
+    IFS='x+' read -r w h x y <<<"$box"
+    echo "$count $((rx + x)) $((ry + y)) $((rx + x + w)) $((ry + y + h))"
+}
+
+# Prints how many pixels in REGION of FILE are pure white.
+white_count()
+{
+    local stats
+    stats=$(colour_box "$1" "$2" white)
+    echo "${stats%% *}"
+}
+
+# Prints how many separate 10-pixel white discs REGION of FILE shows: white blobs whose bounding
+# box is 10x10 and whose area is about that of a circle of that size (78.5). Flakes that overlap
+# each other or the region's edge are not counted.
+disc_count()
+{
+    convert "$1" -crop "$2" +repage -fill black +opaque white \
+        -define connected-components:verbose=true -connected-components 8 null: \
+        | awk '$2 ~ /^10x10\+/ && $4 >= 60 && $4 <= 100 && $5 != "srgb(0,0,0)" { n++ } END { print n + 0 }'
+}
+
+# Prints how many pixels of REGION are pure white in one of the files A and B but not in the other;
+# an optional EXCLUDE rectangle "left,top right,bottom" in screen coordinates is left out.
+white_changes()
+{
+    local a=$1 b=$2 region=$3 exclude=${4:-}
+    local rx ry draw=()
+    IFS='x+' read -r _ _ rx ry <<<"$region"
+    if [[ -n "$exclude" ]]; then
+        local x0 y0 x1 y1
+        IFS=', ' read -r x0 y0 x1 y1 <<<"$exclude"
+        draw=(-fill black -draw "rectangle $((x0 - rx)),$((y0 - ry)) $((x1 - rx)),$((y1 - ry))")
+    fi
+    convert "$a" "$b" -crop "$region" +repage -fill black +opaque white \
+        -compose difference -composite "${draw[@]}" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# True if no flake is at or just above the point X,Y in FILE. Flakes fall up to about ten pixels a
+# tick, so a flake well above the point could still reach it before a click lands.
+no_flake_near()
+{
+    local file=$1 x=$2 y=$3 count
+    count=$(white_count "$file" "41x71+$((x - 20))+$((y - 55))") || fail "could not measure around $x,$y"
+    [[ "$count" -eq 0 ]]
+}
+
+# Clicks the left mouse button at X,Y of the screen.
+click_at()
+{
+    timeout 10 xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool could not click at $1,$2"
+}
+
+# Presses and releases the named keys in turn.
+press_keys()
+{
+    timeout 30 xdotool key --delay 20 "$@" || fail "xdotool could not press $*"
+}

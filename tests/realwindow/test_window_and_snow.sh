@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The game's window on a real X server: one frameless window over the work area and not over the
+# panel below it, white discs that fall, and a press on the bare background that ends the game.
+set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
+source "$(dirname "$0")/lib.sh"
+rw_init "$@"
+
+# Points of the background for the closing press: away from the hit message, the exit button and
+# the player picture (700..775 x 450..507). A flake may be over any of them, so there are several.
+readonly FREE_POINTS=("60 650" "980 420" "200 560" "900 640" "480 660" "120 380" "560 150" "860 200")
+
+check_window()
+{
+    local visible info x y width height
+    visible=$(timeout 5 xdotool search --onlyvisible --pid "$RW_GAME_PID" | wc -l)
+    [[ "$visible" -eq 1 ]] || fail "the game shows $visible windows, not one"
+
+    info=$(timeout 5 xwininfo -id "$RW_GAME_WINDOW")
+    x=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+    width=$(awk '/Width:/ { print $2 }' <<<"$info")
+    height=$(awk '/Height:/ { print $2 }' <<<"$info")
+    [[ "$x,$y ${width}x$height" == "0,0 1024x$RW_WORKAREA_HEIGHT" ]] \
+        || fail "the window is at $x,$y size ${width}x$height, not over the work area 0,0 1024x$RW_WORKAREA_HEIGHT"
+
+    # Flags 2 (decorations given) and decorations 0: what a window manager reads to leave the
+    # frame off.
+    local hints
+    hints=$(timeout 5 xprop -id "$RW_GAME_WINDOW" _MOTIF_WM_HINTS)
+    [[ "$hints" == *"= 0x2, 0x0,"* ]] || fail "the window does not ask for no frame: $hints"
+}
+
+# The panel's rows keep the root window's plain colour; the window's bottom rows show the game.
+check_panel_rows_free()
+{
+    local shot=$1 panel game
+    panel=$(convert "$shot" -crop "1024x$((RW_SCREEN_HEIGHT - RW_WORKAREA_HEIGHT))+0+$RW_WORKAREA_HEIGHT" \
+        +repage -format '%k' info:)
+    game=$(convert "$shot" -crop "1024x30+0+$((RW_WORKAREA_HEIGHT - 30))" +repage -format '%k' info:)
+    [[ "$panel" -eq 1 ]] || fail "the rows below the work area show $panel colours: the game draws over the panel"
+    [[ "$game" -gt 100 ]] || fail "the window's bottom rows show only $game colours: the background is missing there"
+}
+
+# Fifty flakes of about 80 white pixels: some overlap, some are above the counted rows or past
+# the right edge, so a good share of them, not all, must show as whole separate discs, and
+# together they cannot cover more than fifty discs would.
+check_flakes()
+{
+    local shot=$1 discs white
+    discs=$(disc_count "$shot" "$RW_PLAYFIELD")
+    white=$(white_count "$shot" "$RW_PLAYFIELD")
+    note "$discs separate flakes, $white white pixels"
+    [[ "$discs" -ge 20 ]] || fail "only $discs separate white 10-pixel discs on screen"
+    [[ "$white" -le 5000 ]] || fail "$white white pixels: more than fifty flakes can cover"
+}
+
+check_flakes_fall()
+{
+    local before after changed
+    before=$(screenshot flakes-1)
+    sleep 0.5
+    after=$(screenshot flakes-2)
+    changed=$(white_changes "$before" "$after" "$RW_PLAYFIELD")
+    [[ "$changed" -ge 800 ]] || fail "only $changed white pixels changed in half a second: the flakes do not fall"
+}
+
+# Presses the background where no flake is; a press on a flake does nothing, so the next point is
+# tried when the game goes on.
+press_background_to_exit()
+{
+    local point x y shot
+    for point in "${FREE_POINTS[@]}"; do
+        read -r x y <<<"$point"
+        shot=$(screenshot before-press)
+        if ! no_flake_near "$shot" "$x" "$y"; then
+            continue
+        fi
+        click_at "$x" "$y"
+        if wait_for_exit 2; then
+            [[ "$RW_EXIT_CODE" -eq 0 ]] || fail "a press on the background ended the game with code $RW_EXIT_CODE"
+            return 0
+        fi
+        note "the press at $x,$y did not end the game (a flake may have reached it); trying another point"
+    done
+    fail "presses on ${#FREE_POINTS[@]} points of the background did not end the game"
+}
+
+start_xvfb
+dir=$(picture_folder 1.jpg 2.jpg 3.jpg)
+start_game "$dir"
+check_window
+shot=$(screenshot window)
+check_panel_rows_free "$shot"
+check_flakes "$shot"
+check_flakes_fall
+press_background_to_exit
