@@ -1,6 +1,7 @@
 #include "desktop/sdl_backend.h"
 
 #include "desktop/x11_error_filter.h"
+#include "desktop/x11_work_area_watch.h"
 
 #include <SDL.h>
 
@@ -13,7 +14,8 @@ namespace desktop {
 
 namespace {
 
-// How long a work area read from the window system is used before it is read again.
+// Where the window system cannot tell when the work area changes, how long a work area read from
+// it is used before it is read again.
 constexpr std::int64_t WorkAreaRefreshMs = 100;
 // Without a window, how long WaitForInput sleeps before it looks at the event queue again.
 constexpr int WindowlessWaitSliceMs = 50;
@@ -168,8 +170,14 @@ SdlBackend::SdlBackend()
         SDL_Quit();
         throw error;
     }
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         IgnoreStaleWakeupErrors();
+        try {
+            m_workAreaWatch = std::make_unique<X11WorkAreaWatch>();
+        } catch (const std::runtime_error&) {
+            // Without the watch the work area is read again every WorkAreaRefreshMs.
+        }
+    }
 }
 
 SdlBackend::~SdlBackend()
@@ -240,6 +248,11 @@ std::optional<InputEvent> SdlBackend::PollInput()
         if (auto ev = Translate(e))
             return ev;
     }
+    // Asked here, when the queue has run dry, rather than on every WorkArea call: a change is
+    // then seen before the next timer tick, and costs no read of the watch's connection per
+    // layout.
+    if (m_workAreaWatch && m_workAreaWatch->Changed())
+        m_workAreaKnown = false;
     return std::nullopt;
 }
 
@@ -247,10 +260,10 @@ gfx::Rect SdlBackend::WorkArea()
 {
     // SDL reads the usable bounds from the root window's _NET_WORKAREA, a round trip to the X
     // server on every call, and the window system asks whenever the game window lays out (up to
-    // some 800 times a second). Panels come and go far more slowly than that, so a value
-    // younger than WorkAreaRefreshMs is reused.
+    // some 800 times a second). On X11 the value is read again when the server says it changed;
+    // elsewhere a value younger than WorkAreaRefreshMs is reused.
     std::int64_t now = NowMs();
-    if (m_workAreaKnown && now - m_workAreaTimeMs < WorkAreaRefreshMs)
+    if (m_workAreaKnown && (m_workAreaWatch || now - m_workAreaTimeMs < WorkAreaRefreshMs))
         return m_workArea;
 
     SDL_Rect r {};

@@ -16,6 +16,8 @@ union SDL_Event;
 
 namespace desktop {
 
+class X11WorkAreaWatch;
+
 // The Backend of the real machine: SDL2 on the desktop's window system (X11 normally). It draws
 // through SDL's software window surface only, never OpenGL, and starts SDL's video and event
 // subsystems only (no timer threads, no audio).
@@ -62,6 +64,7 @@ private:
     int m_iconWidth { 0 };
     int m_iconHeight { 0 };
 
+    std::unique_ptr<X11WorkAreaWatch> m_workAreaWatch;
     gfx::Rect m_workArea {};
     std::int64_t m_workAreaTimeMs { 0 };
     bool m_workAreaKnown { false };

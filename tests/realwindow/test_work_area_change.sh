@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A panel that moves while the game runs: the game window fits itself to the new work area at
+# once (the game follows the root window's _NET_WORKAREA), and goes on.
+set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
+source "$(dirname "$0")/lib.sh"
+rw_init "$@"
+
+window_geometry()
+{
+    local info
+    info=$(timeout 5 xwininfo -id "$RW_GAME_WINDOW")
+    printf '%s,%s %sx%s\n' \
+        "$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")" \
+        "$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")" \
+        "$(awk '/Width:/ { print $2 }' <<<"$info")" \
+        "$(awk '/Height:/ { print $2 }' <<<"$info")"
+}
+
+# Waits up to 3 s for the window to lie at GEOMETRY ("x,y wxh").
+expect_geometry()
+{
+    local want=$1 got="" tries
+    for ((tries = 30; tries > 0; tries--)); do
+        got=$(window_geometry)
+        [[ "$got" == "$want" ]] && return 0
+        sleep 0.1
+    done
+    fail "the window lies at $got, not at $want"
+}
+
+start_xvfb
+start_game "$(picture_folder 1.jpg 2.jpg 3.jpg)"
+expect_geometry "0,0 1024x$RW_WORKAREA_HEIGHT"
+
+# A 60-pixel panel along the left edge instead of the one along the bottom.
+timeout 10 xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "60,0,964,$RW_SCREEN_HEIGHT" \
+    || fail "could not change _NET_WORKAREA"
+expect_geometry "60,0 964x$RW_SCREEN_HEIGHT"
+screenshot moved >/dev/null
+
+expect_still_running "after the work area changed"
+timeout 10 xdotool key Return || fail "xdotool could not press Return"
+expect_clean_exit "Return"
