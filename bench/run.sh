@@ -203,11 +203,17 @@ print_report()
         esac
         game=$(median_of "$steady" game "$column")
         floor=$(median_of "$steady" floor "$column")
-        row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
+        if [[ $column -eq 2 ]]; then
+            row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
+                "≤ 2 × floor" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 2 * f }')")"
+        else
+            row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
+        fi
     done
     game=$(median_of "$steady" game 2)
     floor=$(median_of "$steady" floor 2)
-    row "program CPU, % of one core" "$(percent "$game")" "$(percent "$floor")" "" "none set" "–"
+    row "program CPU, % of one core" "$(percent "$game")" "$(percent "$floor")" "" "< 1 %" \
+        "$(awk -v s="$game" -v span="$CPU_SPAN" 'BEGIN { print (s / span < 0.01 ? "yes" : "no") }')"
 
     game=$(median_of "$steady" game 5)
     floor=$(median_of "$steady" floor 5)
