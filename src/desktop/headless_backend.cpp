@@ -60,65 +60,72 @@ void HeadlessBackend::Present(const gfx::Bitmap& frame, std::span<const gfx::Rec
     }
 }
 
-void HeadlessBackend::Press(gfx::Point pos, MouseButton button, int clicks)
+namespace {
+
+InputEvent MakeEvent(InputEvent::Kind kind)
 {
     InputEvent e;
-    e.kind = InputEvent::Kind::MouseDown;
+    e.kind = kind;
+    return e;
+}
+
+InputEvent MouseEvent(InputEvent::Kind kind, gfx::Point pos, MouseButton button)
+{
+    InputEvent e = MakeEvent(kind);
     e.pos = pos;
     e.button = button;
+    return e;
+}
+
+InputEvent KeyEvent(InputEvent::Kind kind, std::uint16_t key, unsigned mods)
+{
+    InputEvent e = MakeEvent(kind);
+    e.key = key;
+    e.mods = mods;
+    return e;
+}
+
+}
+
+void HeadlessBackend::Press(gfx::Point pos, MouseButton button, int clicks)
+{
+    InputEvent e = MouseEvent(InputEvent::Kind::MouseDown, pos, button);
     e.clicks = clicks;
     Inject(e);
 }
 
 void HeadlessBackend::Release(gfx::Point pos, MouseButton button)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseUp;
-    e.pos = pos;
-    e.button = button;
-    Inject(e);
+    Inject(MouseEvent(InputEvent::Kind::MouseUp, pos, button));
 }
 
 void HeadlessBackend::MoveMouse(gfx::Point pos)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
-    e.pos = pos;
-    Inject(e);
+    Inject(MouseEvent(InputEvent::Kind::MouseMove, pos, MouseButton::Left));
 }
 
 void HeadlessBackend::KeyDown(std::uint16_t key, unsigned mods, bool repeat)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyDown;
-    e.key = key;
-    e.mods = mods;
+    InputEvent e = KeyEvent(InputEvent::Kind::KeyDown, key, mods);
     e.repeat = repeat;
     Inject(e);
 }
 
 void HeadlessBackend::KeyUp(std::uint16_t key, unsigned mods)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyUp;
-    e.key = key;
-    e.mods = mods;
-    Inject(e);
+    Inject(KeyEvent(InputEvent::Kind::KeyUp, key, mods));
 }
 
 void HeadlessBackend::Type(std::string utf8)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Text;
+    InputEvent e = MakeEvent(InputEvent::Kind::Text);
     e.text = std::move(utf8);
     Inject(e);
 }
 
 void HeadlessBackend::RequestClose()
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::CloseRequest;
-    Inject(e);
+    Inject(MakeEvent(InputEvent::Kind::CloseRequest));
 }
 
 }

@@ -2,8 +2,7 @@
 
 #include "desktop/desktop.h"
 #include "desktop/window.h"
-#include "forms/bevel.h"
-#include "forms/system_colors.h"
+#include "forms/push_button_look.h"
 #include "gfx/codepage.h"
 #include "gfx/font.h"
 
@@ -92,19 +91,7 @@ void TButton::FocusChanged(bool gained)
 
 void TButton::PaintWindow(gfx::Canvas& canvas)
 {
-    gfx::Rect r = ClientRect();
-    canvas.FillRect(r, ColorToRgb(clBtnFace));
-    if (m_pressed)
-        PaintSunkenButtonFrame(canvas, r);
-    else
-        PaintRaisedFrame(canvas, r);
-    auto face = Font().Face();
-    std::string caption = gfx::Cp950ToUtf8(Text());
-    int offset = m_pressed ? 1 : 0;
-    gfx::Point at { (r.w - face->TextWidth(caption)) / 2 + offset, (r.h - face->LineHeight()) / 2 + offset };
-    canvas.Text(*face, at, caption, Enabled() ? ColorToRgb(clBtnText) : ColorToRgb(clGrayText));
-    if (Focused())
-        canvas.DottedFrame({ 4, 4, r.w - 8, r.h - 8 }, ColorToRgb(clWindowText));
+    PaintPushButton(canvas, ClientRect(), *Font().Face(), gfx::Cp950ToUtf8(Text()), m_pressed, Focused(), Enabled());
 }
 
 }

@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 #include "forms/bevel.h"
 #include "forms/font.h"
+#include "forms/push_button_look.h"
 #include "forms/system_colors.h"
 #include "gfx/codepage.h"
 #include "gfx/font.h"
@@ -135,17 +136,7 @@ void ErrorBox::OnPaint(gfx::Canvas& canvas)
         y += face->LineHeight();
     }
 
-    gfx::Rect ok = OkButtonRect();
-    canvas.FillRect(ok, ColorToRgb(clBtnFace));
-    if (m_okPressed)
-        PaintSunkenButtonFrame(canvas, ok);
-    else
-        PaintRaisedFrame(canvas, ok);
-    int offset = m_okPressed ? 1 : 0;
-    const char* label = "OK";
-    canvas.Text(*face, { ok.x + (ok.w - face->TextWidth(label)) / 2 + offset, ok.y + (ok.h - face->LineHeight()) / 2 + offset }, label, ColorToRgb(clBtnText));
-    if (HasFocus())
-        canvas.DottedFrame({ ok.x + 4, ok.y + 4, ok.w - 8, ok.h - 8 }, ColorToRgb(clWindowText));
+    PaintPushButton(canvas, OkButtonRect(), *face, "OK", m_okPressed, HasFocus(), true);
 }
 
 }

@@ -1,4 +1,5 @@
 #include "gfx/jpeg.h"
+#include "support/jpeg_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,75 +19,23 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The colour of pixel (x, y) in the encoded test pictures: a smooth gradient, so JPEG keeps it
-// within a few levels.
-int RedAt(int x, int w) { return w > 1 ? x * 255 / (w - 1) : 200; }
-int GreenAt(int y, int h) { return h > 1 ? y * 255 / (h - 1) : 40; }
-constexpr int kBlue = 100;
+using fixtures::FindMarker;
 
-// Encodes a w x h picture with libjpeg into memory.
+int RedAt(int x, int w) { return fixtures::GradientRed(x, w); }
+int GreenAt(int y, int h) { return fixtures::GradientGreen(y, h); }
+constexpr int kBlue = fixtures::kGradientBlue;
+
 Bytes Encode(int w, int h, bool grey, bool progressive)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(w);
-    cinfo.image_height = static_cast<JDIMENSION>(h);
-    cinfo.input_components = grey ? 1 : 3;
-    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(w) * cinfo.input_components);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < w; ++x) {
-            if (grey) {
-                row[x] = static_cast<JSAMPLE>(GreenAt(y, h));
-            } else {
-                row[3 * x] = static_cast<JSAMPLE>(RedAt(x, w));
-                row[3 * x + 1] = static_cast<JSAMPLE>(GreenAt(y, h));
-                row[3 * x + 2] = kBlue;
-            }
-        }
-        JSAMPROW rows[] = { row.data() };
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return fixtures::EncodeJpeg({ .width = w, .height = h, .progressive = progressive, .grey = grey, .gradient = true });
 }
 
-// Offset of the first marker 0xFF `marker` in a JPEG stream (the caller knows it is there).
-std::size_t FindMarker(const Bytes& data, std::uint8_t marker)
-{
-    for (std::size_t i = 0; i + 1 < data.size(); ++i)
-        if (data[i] == 0xFF && data[i + 1] == marker)
-            return i;
-    ADD_FAILURE() << "marker not found";
-    return 0;
-}
-
-// The start-of-frame layout: FF C0 | length(2) | precision(1) | height(2) | width(2) | ...
 Bytes WithSize(Bytes data, int width, int height)
 {
-    const std::size_t sof = FindMarker(data, 0xC0);
-    data[sof + 5] = static_cast<std::uint8_t>(height >> 8);
-    data[sof + 6] = static_cast<std::uint8_t>(height);
-    data[sof + 7] = static_cast<std::uint8_t>(width >> 8);
-    data[sof + 8] = static_cast<std::uint8_t>(width);
-    return data;
+    return fixtures::WithFrameSize(std::move(data), width, height);
 }
 
-const Bytes kPng = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0 };
+const Bytes kPng = fixtures::PngSignature();
 
 enum class Outcome {
     Full,    // errorCode 0, every row decoded

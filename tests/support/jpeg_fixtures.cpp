@@ -10,6 +10,16 @@
 
 namespace fixtures {
 
+int GradientRed(int x, int width)
+{
+    return width > 1 ? x * 255 / (width - 1) : 200;
+}
+
+int GradientGreen(int y, int height)
+{
+    return height > 1 ? y * 255 / (height - 1) : 40;
+}
+
 Bytes EncodeJpeg(const JpegSpec& spec)
 {
     jpeg_compress_struct cinfo {};
@@ -29,16 +39,20 @@ Bytes EncodeJpeg(const JpegSpec& spec)
         jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(cinfo.input_components));
-    for (int x = 0; x < spec.width; ++x) {
-        if (spec.grey) {
-            row[x] = spec.green;
-        } else {
-            row[3 * x] = spec.red;
-            row[3 * x + 1] = spec.green;
-            row[3 * x + 2] = spec.blue;
-        }
-    }
     while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = static_cast<int>(cinfo.next_scanline);
+        for (int x = 0; x < spec.width; ++x) {
+            const int red = spec.gradient ? GradientRed(x, spec.width) : spec.red;
+            const int green = spec.gradient ? GradientGreen(y, spec.height) : spec.green;
+            const int blue = spec.gradient ? kGradientBlue : spec.blue;
+            if (spec.grey) {
+                row[x] = static_cast<JSAMPLE>(green);
+            } else {
+                row[3 * x] = static_cast<JSAMPLE>(red);
+                row[3 * x + 1] = static_cast<JSAMPLE>(green);
+                row[3 * x + 2] = static_cast<JSAMPLE>(blue);
+            }
+        }
         JSAMPROW rows[] = { row.data() };
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
@@ -49,8 +63,6 @@ Bytes EncodeJpeg(const JpegSpec& spec)
     return out;
 }
 
-namespace {
-
 std::size_t FindMarker(const Bytes& data, std::uint8_t marker)
 {
     for (std::size_t i = 0; i + 1 < data.size(); ++i) {
@@ -59,6 +71,8 @@ std::size_t FindMarker(const Bytes& data, std::uint8_t marker)
     }
     throw std::runtime_error("marker not found");
 }
+
+namespace {
 
 std::size_t FindFrameHeader(const Bytes& data)
 {

@@ -15,10 +15,19 @@ struct JpegSpec {
     std::uint8_t red { 200 }, green { 40 }, blue { 100 };
     bool progressive { false };
     bool grey { false };
+    // Instead of one colour, red across and green down (GradientRed, GradientGreen, blue
+    // kGradientBlue): smooth, so the codec keeps each pixel within a few levels.
+    bool gradient { false };
 };
 
-// A picture of one colour.
+int GradientRed(int x, int width);
+int GradientGreen(int y, int height);
+inline constexpr int kGradientBlue = 100;
+
+// A picture as the spec describes it.
 Bytes EncodeJpeg(const JpegSpec& spec);
+// Offset of the first marker 0xFF `marker` in a stream; throws when there is none.
+std::size_t FindMarker(const Bytes& data, std::uint8_t marker);
 // The same stream claiming another size in its frame header.
 Bytes WithFrameSize(Bytes jpeg, int width, int height);
 // The stream cut off halfway through its entropy-coded data.
