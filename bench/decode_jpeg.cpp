@@ -5,24 +5,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include <jpeglib.h> // after <cstdio>: it uses FILE and size_t without declaring them
+#include "jpeg_error_jump.h"
 
 namespace {
 
-// libjpeg reports a fatal fault by calling error_exit, which must not return; the jump leads
-// back to the decoder, which turns the message into an exception.
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void OnFatalError(j_common_ptr codec)
-{
-    auto* errors = reinterpret_cast<ErrorManager*>(codec->err);
-    (*codec->err->format_message)(codec, errors->message);
-    std::longjmp(errors->jump, 1);
-}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -38,9 +24,9 @@ DecodedPicture DecodeJpegFile(const std::string& path)
 
     DecodedPicture picture;
     jpeg_decompress_struct codec {};
-    ErrorManager errors {};
+    JpegErrorJump errors {};
     codec.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = OnFatalError;
+    errors.base.error_exit = JumpOnJpegError;
     // Nothing with a destructor may be created between here and the end of decoding: the jump
     // back would skip it.
     if (setjmp(errors.jump) != 0) {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <jpeglib.h> // after <cstdio>: it uses FILE and size_t without declaring them
+#include "jpeg_error_jump.h"
 
 namespace {
 
@@ -17,20 +17,6 @@ constexpr int Quality = 90;
 // finding long runs of zero coefficients, as the fine texture of a photograph does.
 constexpr int NoiseAmplitude = 24;
 
-// libjpeg reports a fatal fault by calling error_exit, which must not return; the jump leads
-// back to the encoder's caller, which turns the message into an exception.
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void OnFatalError(j_common_ptr codec)
-{
-    auto* errors = reinterpret_cast<ErrorManager*>(codec->err);
-    (*codec->err->format_message)(codec, errors->message);
-    std::longjmp(errors->jump, 1);
-}
 
 // A small, fast generator: the noise needs no statistical quality, only to be the same every run.
 class NoiseSource {
@@ -69,12 +55,12 @@ std::vector<std::uint8_t> EncodePhoto(int width, int height)
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
     NoiseSource noise;
     jpeg_compress_struct codec {};
-    ErrorManager errors {};
+    JpegErrorJump errors {};
     unsigned char* encoded = nullptr;
     unsigned long encodedSize = 0;
 
     codec.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = OnFatalError;
+    errors.base.error_exit = JumpOnJpegError;
     // Nothing with a destructor may be created between here and the end of encoding: the jump
     // back would skip it.
     if (setjmp(errors.jump) != 0) {

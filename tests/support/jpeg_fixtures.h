@@ -24,7 +24,7 @@ int GradientRed(int x, int width);
 int GradientGreen(int y, int height);
 inline constexpr int kGradientBlue = 100;
 
-// A picture as the spec describes it.
+// A picture with the given size, colours and encoding.
 Bytes EncodeJpeg(const JpegSpec& spec);
 // Offset of the first marker 0xFF `marker` in a stream; throws when there is none.
 std::size_t FindMarker(const Bytes& data, std::uint8_t marker);
