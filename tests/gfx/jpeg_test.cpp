@@ -54,6 +54,12 @@ struct Case {
     bool checkColours;
 };
 
+// Names the case in test listings, instead of its raw bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::vector<Case> Cases()
 {
     return {
