@@ -6,9 +6,11 @@
 # however the script ends. Processes are only ever addressed by the ids this script got from
 # starting them: other programs of the same name may be running on other displays.
 
+# The X server and the process checks are shared with the real-window tests.
+# shellcheck source=SCRIPTDIR/../scripts/xvfb_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb_lib.sh"
+
 BENCH_TMP=""
-BENCH_DISPLAY=""
-XVFB_PID=""
 PROGRAM_PID=""
 PROGRAM_NAME=""
 PROGRAM_OUT=""
@@ -38,37 +40,11 @@ bench_cleanup()
 {
     local status=$?
     stop_program
-    if [[ -n "$XVFB_PID" ]]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait_for_pid_gone "$XVFB_PID" 5 || kill -KILL "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=""
-    fi
+    xvfb_stop
     if [[ -n "$BENCH_TMP" ]]; then
         rm -rf "$BENCH_TMP"
     fi
     exit "$status"
-}
-
-# True while the process runs. A child that has ended stays a zombie until it is waited for, so
-# its state is read instead of relying on kill -0 alone.
-pid_running()
-{
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    stat=${stat##*") "}
-    [[ "${stat:0:1}" != Z ]]
-}
-
-# Polls until the process is gone; false if it still runs after SECONDS.
-wait_for_pid_gone()
-{
-    local pid=$1 seconds=$2 tries
-    for ((tries = seconds * 20; tries > 0; tries--)); do
-        pid_running "$pid" || return 0
-        sleep 0.05
-    done
-    return 1
 }
 
 # Microseconds on the wall clock; enough for spacing reads seconds apart.
@@ -87,44 +63,16 @@ sleep_until()
     fi
 }
 
-# Starts Xvfb on a display nobody uses and waits until it answers. Another server may take the
-# same number between the check and the start, so a server that dies at once is retried on the
-# next free number. Numbers from 200 up keep out of the real-window tests' way.
+# A 1024x768 Xvfb on a free display. Numbers from 200 up keep out of the real-window tests' way,
+# and a random start keeps two benchmark runs at once from racing for the same number.
 start_xvfb()
 {
-    local n tries attempt log
-    for attempt in 1 2 3 4 5; do
-        for ((n = 200 + RANDOM % 50; n < 300; n++)); do
-            [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] || break
-        done
-        ((n < 300)) || die "no free X display number between :200 and :299"
-        log="$BENCH_TMP/xvfb-$attempt.log"
-        Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$log" 2>&1 &
-        XVFB_PID=$!
-        for ((tries = 100; tries > 0; tries--)); do
-            pid_running "$XVFB_PID" || break
-            if timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                BENCH_DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=""
-    done
-    die "Xvfb did not start: $(cat "$log" 2>/dev/null)"
+    xvfb_start 1024 768 "$BENCH_TMP" $((200 + RANDOM % 50)) 299 || die "$XVFB_ERROR"
 }
 
-# The work area a desktop panel's window manager would publish: a 30-pixel panel at the bottom.
-set_work_area()
-{
-    timeout 10 xprop -display "$BENCH_DISPLAY" -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$1" \
-        || die "could not set _NET_WORKAREA on the root window"
-}
-
-# Starts a program in the background in folder DIR, on the private display, with the command
-# words that follow; the process id is the program's own (the subshell execs it).
+# Starts a program in the background in folder DIR, with the command words that follow; the process
+# id is the program's own (the subshell execs it). It gets the private display through the DISPLAY
+# that xvfb_start exported.
 start_program()
 {
     local name=$1 dir=$2
@@ -134,7 +82,7 @@ start_program()
     PROGRAM_OUT="$BENCH_TMP/$name-$PROGRAM_RUNS.out"
     PROGRAM_ERR="$BENCH_TMP/$name-$PROGRAM_RUNS.err"
     PROGRAM_STATUS=""
-    (cd "$dir" && unset WAYLAND_DISPLAY SDL_VIDEODRIVER && export DISPLAY="$BENCH_DISPLAY" && exec "$@") \
+    (cd "$dir" && unset WAYLAND_DISPLAY SDL_VIDEODRIVER && exec "$@") \
         >"$PROGRAM_OUT" 2>"$PROGRAM_ERR" &
     PROGRAM_PID=$!
 }

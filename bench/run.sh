@@ -280,8 +280,8 @@ main()
     bench_init
     describe_machine >"$BENCH_TMP/machine.txt"
     start_xvfb
-    set_work_area "$WORK_AREA"
-    note "Xvfb on $BENCH_DISPLAY (pid $XVFB_PID), work area $WORK_AREA"
+    set_work_area "$WORK_AREA" || die "could not set _NET_WORKAREA on the root window"
+    note "Xvfb on $XVFB_DISPLAY (pid $XVFB_PID), work area $WORK_AREA"
     measure_steady_state
     measure_startup
     run_tick_bench

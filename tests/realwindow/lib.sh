@@ -6,6 +6,10 @@
 # that hangs fails its test instead of stalling the whole run, and an EXIT trap takes the game and
 # the X server down however the script ends.
 
+# The X server and the process checks are shared with the benchmarks.
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb_lib.sh"
+
 # The screen and the work area the tests give the game: a 30-pixel panel along the bottom.
 readonly RW_SCREEN_WIDTH=1024
 readonly RW_SCREEN_HEIGHT=768
@@ -19,8 +23,6 @@ RW_GAME=""
 RW_PICTURES=""
 RW_TMP=""
 RW_SHOTS=""
-RW_DISPLAY=""
-RW_XVFB_PID=""
 RW_GAME_PID=""
 RW_GAME_RUN=0
 RW_GAME_WINDOW=""
@@ -80,81 +82,19 @@ rw_cleanup()
 {
     local status=$?
     stop_game
-    if [[ -n "$RW_XVFB_PID" ]]; then
-        kill "$RW_XVFB_PID" 2>/dev/null || true
-        wait_for_pid_gone "$RW_XVFB_PID" 5 || kill -KILL "$RW_XVFB_PID" 2>/dev/null || true
-        wait "$RW_XVFB_PID" 2>/dev/null || true
-        RW_XVFB_PID=""
-    fi
+    xvfb_stop
     if [[ -n "$RW_TMP" ]]; then
         rm -rf "$RW_TMP"
     fi
     exit "$status"
 }
 
-# True while the process runs. A child that has ended stays a zombie until it is waited for, so
-# its state is read instead of relying on kill -0 alone.
-pid_running()
-{
-    local pid=$1 stat
-    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
-    stat=${stat##*") "}
-    [[ "${stat:0:1}" != Z ]]
-}
-
-# Polls until the process is gone; false if it still runs after SECONDS. It looks at least once,
-# so with 0 seconds it tells whether the process has ended already.
-wait_for_pid_gone()
-{
-    local pid=$1 seconds=$2 tries
-    for ((tries = seconds * 10; ; tries--)); do
-        pid_running "$pid" || return 0
-        ((tries > 0)) || return 1
-        sleep 0.1
-    done
-}
-
-# Prints a display number nobody uses yet. Both the socket and the lock file count: either one
-# left behind by another server makes Xvfb refuse the number.
-pick_display()
-{
-    local n
-    for ((n = 90; n < 190; n++)); do
-        if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then
-            echo "$n"
-            return 0
-        fi
-    done
-    fail "no free X display number between :90 and :189"
-}
-
-# Starts Xvfb on a free display and waits until it answers. Another server may take the same
-# number between the check and the start, so a server that dies at once is retried on the next one.
+# Starts the test screen's Xvfb and makes it look like a desktop. Display numbers from :90 to
+# :189 keep out of the benchmarks' way.
 start_xvfb()
 {
-    local attempt n tries
-    for attempt in 1 2 3 4 5; do
-        n=$(pick_display)
-        Xvfb ":$n" -screen 0 "${RW_SCREEN_WIDTH}x${RW_SCREEN_HEIGHT}x24" -noreset -nolisten tcp \
-            >"$RW_TMP/xvfb-$attempt.log" 2>&1 &
-        RW_XVFB_PID=$!
-        for ((tries = 100; tries > 0; tries--)); do
-            if ! pid_running "$RW_XVFB_PID"; then
-                break
-            fi
-            if timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                RW_DISPLAY=":$n"
-                export DISPLAY="$RW_DISPLAY"
-                prepare_desktop
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$RW_XVFB_PID" 2>/dev/null || true
-        wait "$RW_XVFB_PID" 2>/dev/null || true
-        RW_XVFB_PID=""
-    done
-    fail "Xvfb did not start (see its log: $(cat "$RW_TMP/xvfb-5.log" 2>/dev/null))"
+    xvfb_start "$RW_SCREEN_WIDTH" "$RW_SCREEN_HEIGHT" "$RW_TMP" 90 189 || fail "$XVFB_ERROR"
+    prepare_desktop
 }
 
 # Makes the bare Xvfb look like a desktop to the game. There is no panel; the work area a panel's
@@ -164,8 +104,7 @@ start_xvfb()
 # by setting a property of that name and removing it again (atoms outlive their properties).
 prepare_desktop()
 {
-    timeout 10 xprop -root -f _NET_WORKAREA 32c \
-        -set _NET_WORKAREA "0,0,$RW_SCREEN_WIDTH,$RW_WORKAREA_HEIGHT" \
+    set_work_area "0,0,$RW_SCREEN_WIDTH,$RW_WORKAREA_HEIGHT" \
         || fail "could not set _NET_WORKAREA on the root window"
     if ! timeout 10 xprop -root -f _MOTIF_WM_HINTS 32c -set _MOTIF_WM_HINTS 0; then
         fail "could not make the _MOTIF_WM_HINTS atom"
@@ -280,7 +219,7 @@ expect_still_running()
 screenshot()
 {
     local file="$RW_SHOTS/$1.png"
-    timeout 10 import -display "$RW_DISPLAY" -window root "$file" 2>"$RW_TMP/import.err" \
+    timeout 10 import -display "$XVFB_DISPLAY" -window root "$file" 2>"$RW_TMP/import.err" \
         || fail "screenshot $1 failed: $(cat "$RW_TMP/import.err")"
     echo "$file"
 }

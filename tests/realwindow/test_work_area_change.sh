@@ -34,8 +34,7 @@ start_game "$(picture_folder 1.jpg 2.jpg 3.jpg)"
 expect_geometry "0,0 1024x$RW_WORKAREA_HEIGHT"
 
 # A 60-pixel panel along the left edge instead of the one along the bottom.
-timeout 10 xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "60,0,964,$RW_SCREEN_HEIGHT" \
-    || fail "could not change _NET_WORKAREA"
+set_work_area "60,0,964,$RW_SCREEN_HEIGHT" || fail "could not change _NET_WORKAREA"
 expect_geometry "60,0 964x$RW_SCREEN_HEIGHT"
 screenshot moved >/dev/null
 

@@ -1,0 +1,106 @@
+# shellcheck shell=bash
+# A private Xvfb and the process checks around it, shared by the benchmarks (bench/lib.sh) and the
+# real-window tests (tests/realwindow/lib.sh).
+#
+# Nothing here ends the script or prints a verdict: a function that fails returns non-zero (with
+# the reason in XVFB_ERROR where there is more to say), and the sourcing library reports it its
+# own way. Every wait has a bound. Only the process this file started is ever signalled: other
+# X servers, on other displays, may belong to someone else.
+
+XVFB_PID=""
+XVFB_DISPLAY=""
+XVFB_ERROR=""
+
+# True while the process runs. A child that has ended stays a zombie until it is waited for, so
+# its state is read instead of relying on kill -0 alone.
+pid_running()
+{
+    local pid=$1 stat
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
+    stat=${stat##*") "}
+    [[ "${stat:0:1}" != Z ]]
+}
+
+# Polls until the process is gone; false if it still runs after SECONDS (a whole number). It looks
+# at least once, so with 0 seconds it tells whether the process has ended already.
+wait_for_pid_gone()
+{
+    local pid=$1 seconds=$2 tries
+    for ((tries = seconds * 20; ; tries--)); do
+        pid_running "$pid" || return 0
+        ((tries > 0)) || return 1
+        sleep 0.05
+    done
+}
+
+# Prints the first display number from FIRST to LAST that nobody uses yet. Both the socket and the
+# lock file count: either one left behind by another server makes Xvfb refuse the number.
+xvfb_pick_display()
+{
+    local first=$1 last=$2 n
+    for ((n = first; n <= last; n++)); do
+        if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then
+            echo "$n"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Starts a WIDTHxHEIGHT Xvfb on a free display between FIRST and LAST, waits until it answers,
+# and exports DISPLAY for it; sets XVFB_PID and XVFB_DISPLAY. Its log goes to LOGDIR. Another
+# server may take the same number between the check and the start, so a server that dies at once
+# is retried on the next free number.
+#
+# XVFB_PID is set the moment Xvfb is started, so that an EXIT trap calling xvfb_stop takes it down
+# even if the script is interrupted while waiting. Must run in the script's own shell, not in a
+# $(...) subshell: only that shell can wait for the server.
+# shellcheck disable=SC2034 # XVFB_ERROR is read by the library that sources this file.
+xvfb_start()
+{
+    local width=$1 height=$2 logdir=$3 first=$4 last=$5
+    local attempt n tries log=""
+    XVFB_ERROR=""
+    for attempt in 1 2 3 4 5; do
+        if ! n=$(xvfb_pick_display "$first" "$last"); then
+            XVFB_ERROR="no free X display number between :$first and :$last"
+            return 1
+        fi
+        log="$logdir/xvfb-$attempt.log"
+        Xvfb ":$n" -screen 0 "${width}x${height}x24" -noreset -nolisten tcp >"$log" 2>&1 &
+        XVFB_PID=$!
+        for ((tries = 100; tries > 0; tries--)); do
+            pid_running "$XVFB_PID" || break
+            if timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                XVFB_DISPLAY=":$n"
+                export DISPLAY="$XVFB_DISPLAY"
+                return 0
+            fi
+            sleep 0.1
+        done
+        xvfb_stop
+    done
+    XVFB_ERROR="Xvfb did not start; its last log says: $(cat "$log" 2>/dev/null)"
+    return 1
+}
+
+# Ends the Xvfb that xvfb_start started, if any: SIGTERM, then SIGKILL if it is still there after
+# 5 s. Safe to call twice, and from an EXIT trap.
+xvfb_stop()
+{
+    [[ -n "$XVFB_PID" ]] || return 0
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait_for_pid_gone "$XVFB_PID" 5 || kill -KILL "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+    XVFB_DISPLAY=""
+}
+
+# Publishes the work area "x,y,width,height" on the private display's root window, as a desktop
+# panel's window manager would; the game fits its window into it. False if there is no private
+# display yet (so the user's own display is never touched) or xprop fails.
+set_work_area()
+{
+    [[ -n "$XVFB_DISPLAY" ]] || return 1
+    timeout 10 xprop -display "$XVFB_DISPLAY" -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$1"
+}
