@@ -32,7 +32,9 @@ std::string LowerExtension(const std::string& fileName)
 // that another program holds open for writing cannot be opened (a shared lock says so).
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName)
 {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or device under a picture's name cannot stall the game: only
+    // regular files are read.
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         if (fd >= 0)

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/exception.h"
+
+#include <filesystem>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,6 +155,27 @@ TEST(PictureFiles, EachKindOfFileIsShownOrReportedAndTheGameGoesOn)
         EXPECT_EQ(game.form->Image2->Picture().Width(), c.widthAfter) << c.name;
         // The game goes on: the snowfall tick still places the player picture.
         EXPECT_EQ(game.form->Image2->Left(), 700) << c.name;
+    }
+}
+
+TEST(PictureFiles, OnlyRegularFilesAreRead)
+{
+    TempCurrentDir dir;
+    WritePictures(false);
+    GameSession game;
+    for (const char* name : { "a folder", "a FIFO" }) {
+        std::filesystem::remove_all("1.jpg");
+        if (std::string(name) == "a folder")
+            std::filesystem::create_directory("1.jpg");
+        else
+            ASSERT_EQ(::mkfifo("1.jpg", 0600), 0);
+        Game.PictureFrame = 1;
+        try {
+            game.form->Timer2Timer(nullptr);
+            ADD_FAILURE() << name << " was read";
+        } catch (const forms::Exception& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file 1.jpg") << name;
+        }
     }
 }
 
