@@ -127,7 +127,7 @@ void TApplication::ShowException(const std::string& message)
         return;
 
     gfx::Rect over = m_mainForm && m_mainForm->Visible() ? m_mainForm->Handle().Bounds() : m_desktop.WorkArea();
-    ErrorBox box(m_desktop, m_title, text, over);
+    ErrorBox box(m_desktop, m_fonts, m_title, text, over);
     desktop::Window* focus = m_desktop.Focus();
     desktop::Window* mainWindow = m_mainForm ? &m_mainForm->Handle() : nullptr;
     bool reenable = mainWindow && mainWindow->Enabled();
@@ -164,7 +164,7 @@ void TApplication::ShowStartupFailure(std::exception_ptr failure)
     std::string text = StartupFailureText(failure);
     std::fprintf(stderr, "%s: %s\n", m_title.c_str(), gfx::Cp950ToUtf8(text).c_str());
     try {
-        ErrorBox box(m_desktop, "Application Error", text, m_desktop.WorkArea());
+        ErrorBox box(m_desktop, m_fonts, "Application Error", text, m_desktop.WorkArea());
         // The game window never came up, so the box is what the program shows.
         m_desktop.SetPrimaryWindow(&box);
         box.SetVisible(true);

@@ -3,6 +3,7 @@
 #include "forms/component.h"
 #include "forms/random_generator.h"
 #include "gfx/bitmap.h"
+#include "gfx/font.h"
 
 #include <exception>
 #include <memory>
@@ -29,6 +30,7 @@ public:
     const std::string& Title() const { return m_title; }
     TForm* MainForm() const { return m_mainForm; }
     RandomGenerator& Random() { return m_random; }
+    gfx::FontLibrary& Fonts() { return m_fonts; }
 
     // No initialisation hook is registered, so there is nothing to do.
     void Initialize() { }
@@ -71,6 +73,7 @@ private:
     std::string m_title;
     TForm* m_mainForm { nullptr };
     RandomGenerator m_random;
+    gfx::FontLibrary m_fonts;
     const ErrorBox* m_openBox { nullptr };
     int m_boxesShown { 0 };
     std::string m_lastDismissed;

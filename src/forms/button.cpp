@@ -2,6 +2,7 @@
 
 #include "desktop/desktop.h"
 #include "desktop/window.h"
+#include "forms/application.h"
 #include "forms/push_button_look.h"
 #include "gfx/codepage.h"
 #include "gfx/font.h"
@@ -91,7 +92,7 @@ void TButton::FocusChanged(bool gained)
 
 void TButton::PaintWindow(gfx::Canvas& canvas)
 {
-    PaintPushButton(canvas, ClientRect(), *Font().Face(), gfx::Cp950ToUtf8(Text()), m_pressed, Focused(), Enabled());
+    PaintPushButton(canvas, ClientRect(), *Font().Face(ApplicationOf(this).Fonts()), gfx::Cp950ToUtf8(Text()), m_pressed, Focused(), Enabled());
 }
 
 }

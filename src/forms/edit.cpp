@@ -1,5 +1,6 @@
 #include "forms/edit.h"
 
+#include "forms/application.h"
 #include "forms/bevel.h"
 #include "forms/system_colors.h"
 #include "gfx/codepage.h"
@@ -117,7 +118,7 @@ void TCustomEdit::PaintWindow(gfx::Canvas& canvas)
 {
     canvas.FillRect(ClientRect(), ColorToRgb(Color()));
     PaintSunkenFrame(canvas, ClientRect());
-    auto face = Font().Face();
+    auto face = Font().Face(ApplicationOf(this).Fonts());
     std::string utf8 = gfx::Cp950ToUtf8(Text());
     int textTop = (Height() - face->LineHeight()) / 2;
     gfx::Color textColor = Enabled() ? ColorToRgb(Font().Color) : ColorToRgb(clGrayText);

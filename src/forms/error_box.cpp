@@ -55,14 +55,15 @@ void PaintStopIcon(gfx::Canvas& canvas, gfx::Point at)
 
 }
 
-ErrorBox::ErrorBox(desktop::Desktop& desktop, const std::string& caption, const std::string& text, gfx::Rect over)
+ErrorBox::ErrorBox(desktop::Desktop& desktop, gfx::FontLibrary& fonts, const std::string& caption, const std::string& text, gfx::Rect over)
     : desktop::Window(desktop)
+    , m_fonts(fonts)
     , m_caption(caption)
     , m_text(text)
     , m_captionUtf8(gfx::Cp950ToUtf8(caption))
     , m_textUtf8(gfx::Cp950ToUtf8(text))
 {
-    auto face = BoxFont().Face();
+    auto face = BoxFont().Face(m_fonts);
     int textWidth = 0;
     std::vector<std::string> lines = Lines(m_textUtf8);
     for (const std::string& line : lines)
@@ -120,10 +121,10 @@ void ErrorBox::OnPaint(gfx::Canvas& canvas)
         canvas.VLine(bar.x + x, bar.y, bar.h, gfx::Rgb(mix(gfx::RedOf(from), gfx::RedOf(to)), mix(gfx::GreenOf(from), gfx::GreenOf(to)), mix(gfx::BlueOf(from), gfx::BlueOf(to))));
     }
     TFont font = BoxFont();
-    auto face = font.Face();
+    auto face = font.Face(m_fonts);
     TFont captionFont = font;
     captionFont.Bold = true;
-    auto captionFace = captionFont.Face();
+    auto captionFace = captionFont.Face(m_fonts);
     canvas.Text(*captionFace, { bar.x + 4, bar.y + (bar.h - captionFace->LineHeight()) / 2 }, m_captionUtf8, ColorToRgb(clCaptionText));
 
     int top = kCaptionHeight + kMargin;

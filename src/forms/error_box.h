@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace gfx {
+class FontLibrary;
+}
+
 namespace forms {
 
 // The modal error box: a caption bar with the application title, a stop sign, the message and
@@ -11,7 +15,7 @@ namespace forms {
 class ErrorBox : public desktop::Window {
 public:
     // `caption` and `text` are code-page text; the box centres itself on `over` (screen).
-    ErrorBox(desktop::Desktop& desktop, const std::string& caption, const std::string& text, gfx::Rect over);
+    ErrorBox(desktop::Desktop& desktop, gfx::FontLibrary& fonts, const std::string& caption, const std::string& text, gfx::Rect over);
 
     const std::string& Caption() const { return m_caption; }
     const std::string& Text() const { return m_text; }
@@ -28,6 +32,7 @@ protected:
     void OnPaint(gfx::Canvas& canvas) override;
 
 private:
+    gfx::FontLibrary& m_fonts;
     std::string m_caption;
     std::string m_text;
     std::string m_captionUtf8;

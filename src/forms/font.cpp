@@ -6,11 +6,11 @@
 
 namespace forms {
 
-std::shared_ptr<const gfx::Font> TFont::Face() const
+std::shared_ptr<const gfx::Font> TFont::Face(gfx::FontLibrary& fonts) const
 {
     // A positive height includes the internal leading; the character height is then a little
     // smaller, which at these sizes is close enough to the same number.
-    return gfx::Font::Open(Name, std::abs(Height), Bold);
+    return fonts.Open(Name, std::abs(Height), Bold);
 }
 
 }

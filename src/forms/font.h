@@ -7,6 +7,7 @@
 
 namespace gfx {
 class Font;
+class FontLibrary;
 }
 
 namespace forms {
@@ -19,8 +20,8 @@ struct TFont {
     bool Bold { false };
     TColor Color { clWindowText };
 
-    // The drawable face, opened on first use and shared between equal fonts.
-    std::shared_ptr<const gfx::Font> Face() const;
+    // The drawable face from the application's font library, which opens it once.
+    std::shared_ptr<const gfx::Font> Face(gfx::FontLibrary& fonts) const;
 };
 
 }

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -24,12 +23,10 @@ namespace gfx {
 
 namespace {
 
-// The FreeType library that all fonts share. FreeType allows one library to serve several
-// threads as long as creating and destroying faces is serialised, which `mutex` does; each face
-// belongs to one font, whose own mutex serialises its use.
+// The FreeType library that a font library's fonts share; each font keeps it alive while it
+// lives. The program draws on one thread, so nothing here is locked.
 struct FreeType {
     FT_Library library { nullptr };
-    std::mutex mutex;
 
     FreeType()
     {
@@ -42,12 +39,6 @@ struct FreeType {
     FreeType(const FreeType&) = delete;
     FreeType& operator=(const FreeType&) = delete;
 };
-
-std::shared_ptr<FreeType> SharedFreeType()
-{
-    static const std::shared_ptr<FreeType> instance = std::make_shared<FreeType>();
-    return instance;
-}
 
 struct PatternDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
@@ -71,10 +62,8 @@ public:
     }
     ~Face()
     {
-        if (m_face != nullptr) {
-            std::lock_guard lock(m_freeType->mutex);
+        if (m_face != nullptr)
             FT_Done_Face(m_face);
-        }
     }
     Face(Face&& other) noexcept
         : m_freeType(std::move(other.m_freeType))
@@ -112,11 +101,8 @@ bool OpenFace(const std::shared_ptr<FreeType>& freeType, const FcPattern* font, 
     std::string path = reinterpret_cast<const char*>(file);
 
     FT_Face face = nullptr;
-    {
-        std::lock_guard lock(freeType->mutex);
-        if (FT_New_Face(freeType->library, path.c_str(), index, &face) != 0)
-            return false;
-    }
+    if (FT_New_Face(freeType->library, path.c_str(), index, &face) != 0)
+        return false;
     bool sized = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) == 0;
     if (!sized && face->num_fixed_sizes > 0) {
         // A bitmap-only face: the strike nearest the size.
@@ -128,7 +114,6 @@ bool OpenFace(const std::shared_ptr<FreeType>& freeType, const FcPattern* font, 
         sized = FT_Select_Size(face, best) == 0;
     }
     if (!sized || face->size == nullptr) {
-        std::lock_guard lock(freeType->mutex);
         FT_Done_Face(face);
         return false;
     }
@@ -218,7 +203,6 @@ public:
 
     int TextWidth(std::string_view utf8) const override
     {
-        std::lock_guard lock(m_mutex);
         int width = 0;
         for (std::size_t i = 0; i < utf8.size();)
             width += GlyphFor(NextCodePoint(utf8, i)).advance;
@@ -239,7 +223,6 @@ private:
 
     void Draw(Canvas& canvas, int x, int y, std::string_view utf8, Color c) const override
     {
-        std::lock_guard lock(m_mutex);
         const int baseline = y + m_ascent;
         const int clipRight = canvas.Clip().Right();
         int pen = x;
@@ -380,8 +363,7 @@ private:
     int m_ascent { 0 };
     int m_descent { 0 };
 
-    // Everything below changes while drawing and is guarded by m_mutex.
-    mutable std::mutex m_mutex;
+    // Everything below is filled in as text is measured and drawn.
     mutable std::vector<Face> m_faces; // [0] is the primary face; the rest are fallbacks
     mutable FontSetPtr m_sorted;       // fontconfig's fonts in order of preference
     mutable bool m_sortTried { false };
@@ -392,10 +374,8 @@ private:
     mutable std::unordered_map<char32_t, std::int32_t> m_others;
 };
 
-std::shared_ptr<const Font> CreateFont(const std::string& family, int pixelHeight, bool bold)
+std::shared_ptr<const Font> CreateFont(const std::shared_ptr<FreeType>& freeType, const std::string& family, int pixelHeight, bool bold)
 {
-    std::shared_ptr<FreeType> freeType = SharedFreeType();
-
     PatternPtr request(FcPatternCreate());
     if (!request)
         throw std::runtime_error("gfx::Font: out of memory");
@@ -427,24 +407,33 @@ std::shared_ptr<const Font> CreateFont(const std::string& family, int pixelHeigh
         throw std::runtime_error("gfx::Font: fontconfig found no usable font for \"" + family
             + "\" (is any font installed and fontconfig configured?)");
     }
-    return std::make_shared<FreeTypeFont>(std::move(freeType), std::move(request), std::move(faces),
+    return std::make_shared<FreeTypeFont>(freeType, std::move(request), std::move(faces),
         std::move(sorted), pixelHeight, bold);
 }
 
 }
 
-std::shared_ptr<const Font> Font::Open(const std::string& family, int pixelHeight, bool bold)
+struct FontLibrary::State {
+    std::shared_ptr<FreeType> freeType = std::make_shared<FreeType>();
+    std::map<std::tuple<std::string, int, bool>, std::shared_ptr<const Font>> fonts;
+};
+
+FontLibrary::FontLibrary()
+    : m_state(std::make_unique<State>())
+{
+}
+
+FontLibrary::~FontLibrary() = default;
+
+std::shared_ptr<const Font> FontLibrary::Open(const std::string& family, int pixelHeight, bool bold)
 {
     pixelHeight = std::max(1, pixelHeight);
-    static std::mutex mutex;
-    static std::map<std::tuple<std::string, int, bool>, std::shared_ptr<const Font>> cache;
-    std::lock_guard lock(mutex);
     auto key = std::make_tuple(family, pixelHeight, bold);
-    const auto it = cache.find(key);
-    if (it != cache.end())
+    const auto it = m_state->fonts.find(key);
+    if (it != m_state->fonts.end())
         return it->second;
-    std::shared_ptr<const Font> font = CreateFont(family, pixelHeight, bold);
-    cache.emplace(std::move(key), font);
+    std::shared_ptr<const Font> font = CreateFont(m_state->freeType, family, pixelHeight, bold);
+    m_state->fonts.emplace(std::move(key), font);
     return font;
 }
 

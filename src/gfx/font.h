@@ -13,14 +13,9 @@ class Canvas;
 
 // A font at a fixed pixel size, found through fontconfig and drawn with FreeType. Characters that
 // the chosen face lacks (the CJK ones, for a Latin face) are drawn from a fallback face that has
-// them, so any text shows.
+// them, so any text shows. Fonts come from a FontLibrary.
 class Font {
 public:
-    // `family` is a family name as an application asks for it ("MS Sans Serif"); fontconfig picks
-    // the closest installed face. `pixelHeight` is the character height in pixels (the em size).
-    // Throws std::runtime_error when no font at all can be found.
-    static std::shared_ptr<const Font> Open(const std::string& family, int pixelHeight, bool bold);
-
     virtual ~Font() = default;
 
     int PixelHeight() const { return m_pixelHeight; }
@@ -42,6 +37,26 @@ private:
     virtual void Draw(Canvas& canvas, int x, int y, std::string_view utf8, Color c) const = 0;
 
     int m_pixelHeight;
+};
+
+// Opens fonts and keeps them: asking twice for the same font gives the same object, with the
+// glyphs it has already rendered.
+class FontLibrary {
+public:
+    // Throws std::runtime_error when fontconfig or FreeType cannot start.
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // `family` is a family name as an application asks for it ("MS Sans Serif"); fontconfig picks
+    // the closest installed face. `pixelHeight` is the character height in pixels (the em size).
+    // Throws std::runtime_error when no font at all can be found.
+    std::shared_ptr<const Font> Open(const std::string& family, int pixelHeight, bool bold);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 }

@@ -26,9 +26,15 @@ int CountNot(const Bitmap& b, Color background, Rect area)
     return n;
 }
 
-TEST(Font, OpensASubstituteForMsSansSerif)
+// Each test opens its fonts from a library of its own.
+class FontTest : public ::testing::Test {
+protected:
+    FontLibrary fonts;
+};
+
+TEST_F(FontTest, OpensASubstituteForMsSansSerif)
 {
-    std::shared_ptr<const Font> font = Font::Open("MS Sans Serif", 10, false);
+    std::shared_ptr<const Font> font = fonts.Open("MS Sans Serif", 10, false);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->PixelHeight(), 10);
     EXPECT_GT(font->LineHeight(), 0);
@@ -40,29 +46,29 @@ TEST(Font, OpensASubstituteForMsSansSerif)
     EXPECT_LE(font->LineHeight(), 16);
 }
 
-TEST(Font, OpenCachesBySizeAndWeight)
+TEST_F(FontTest, OpenCachesBySizeAndWeight)
 {
-    auto a = Font::Open("MS Sans Serif", 12, false);
-    auto b = Font::Open("MS Sans Serif", 12, false);
-    auto bold = Font::Open("MS Sans Serif", 12, true);
-    auto bigger = Font::Open("MS Sans Serif", 24, false);
+    auto a = fonts.Open("MS Sans Serif", 12, false);
+    auto b = fonts.Open("MS Sans Serif", 12, false);
+    auto bold = fonts.Open("MS Sans Serif", 12, true);
+    auto bigger = fonts.Open("MS Sans Serif", 24, false);
     EXPECT_EQ(a.get(), b.get());
     EXPECT_NE(a.get(), bold.get());
     EXPECT_NE(a.get(), bigger.get());
     EXPECT_GT(bigger->LineHeight(), a->LineHeight());
 }
 
-TEST(Font, AnyFamilyNameFindsSomeFont)
+TEST_F(FontTest, AnyFamilyNameFindsSomeFont)
 {
-    auto unknown = Font::Open("No Such Family Anywhere", 13, false);
+    auto unknown = fonts.Open("No Such Family Anywhere", 13, false);
     EXPECT_GT(unknown->TextWidth("Hello"), 0);
-    auto unnamed = Font::Open("", 13, false);
+    auto unnamed = fonts.Open("", 13, false);
     EXPECT_GT(unnamed->TextWidth("Hello"), 0);
 }
 
-TEST(Font, TextWidth)
+TEST_F(FontTest, TextWidth)
 {
-    auto font = Font::Open("MS Sans Serif", 13, false);
+    auto font = fonts.Open("MS Sans Serif", 13, false);
     EXPECT_EQ(font->TextWidth(""), 0);
     const int a = font->TextWidth("a");
     EXPECT_GT(a, 0);
@@ -77,10 +83,10 @@ TEST(Font, TextWidth)
     EXPECT_GT(font->TextWidth("a\xE9\xFF" "b"), 2 * a - 1);
 }
 
-TEST(Font, BoldIsAtLeastAsWide)
+TEST_F(FontTest, BoldIsAtLeastAsWide)
 {
-    auto regular = Font::Open("MS Sans Serif", 16, false);
-    auto bold = Font::Open("MS Sans Serif", 16, true);
+    auto regular = fonts.Open("MS Sans Serif", 16, false);
+    auto bold = fonts.Open("MS Sans Serif", 16, true);
     EXPECT_GE(bold->TextWidth("Snowfall"), regular->TextWidth("Snowfall"));
     EXPECT_GE(bold->TextWidth("離開"), regular->TextWidth("離開"));
 
@@ -91,9 +97,9 @@ TEST(Font, BoldIsAtLeastAsWide)
     EXPECT_GT(CountNot(b, kBlack, b.Bounds()), CountNot(a, kBlack, a.Bounds()));
 }
 
-TEST(Font, LatinTextRendersInsideItsLine)
+TEST_F(FontTest, LatinTextRendersInsideItsLine)
 {
-    auto font = Font::Open("MS Sans Serif", 13, false);
+    auto font = fonts.Open("MS Sans Serif", 13, false);
     Bitmap bmp(120, 40, kWhite);
     Canvas canvas(bmp, bmp.Bounds());
     canvas.Text(*font, { 5, 10 }, "Snowfall", kBlack);
@@ -115,9 +121,9 @@ TEST(Font, LatinTextRendersInsideItsLine)
     EXPECT_GT(grey, 0);
 }
 
-TEST(Font, CjkTextRendersFromAFallbackFace)
+TEST_F(FontTest, CjkTextRendersFromAFallbackFace)
 {
-    auto font = Font::Open("MS Sans Serif", 13, false);
+    auto font = fonts.Open("MS Sans Serif", 13, false);
     Bitmap bmp(160, 30, kBlack);
     Canvas canvas(bmp, bmp.Bounds());
     canvas.Text(*font, { 2, 4 }, "被擊中了", kWhite);
@@ -137,9 +143,9 @@ TEST(Font, CjkTextRendersFromAFallbackFace)
     EXPECT_TRUE(differ);
 }
 
-TEST(Font, DrawingIsRepeatableAndClipped)
+TEST_F(FontTest, DrawingIsRepeatableAndClipped)
 {
-    auto font = Font::Open("MS Sans Serif", 13, false);
+    auto font = fonts.Open("MS Sans Serif", 13, false);
     Bitmap a(100, 30, kBlack);
     Bitmap b(100, 30, kBlack);
     Canvas(a, a.Bounds()).Text(*font, { 3, 3 }, "Ab 離開 !", Rgb(0, 255, 0));
@@ -165,9 +171,9 @@ TEST(Font, DrawingIsRepeatableAndClipped)
     EXPECT_EQ(CountNot(d, kBlack, d.Bounds()), 0);
 }
 
-TEST(Font, ControlCharactersShowNothing)
+TEST_F(FontTest, ControlCharactersShowNothing)
 {
-    auto font = Font::Open("MS Sans Serif", 13, false);
+    auto font = fonts.Open("MS Sans Serif", 13, false);
     EXPECT_EQ(font->TextWidth("ab\r\n"), font->TextWidth("ab"));
     Bitmap bmp(30, 30, kBlack);
     Canvas(bmp, bmp.Bounds()).Text(*font, { 0, 0 }, "\r\n\t", kWhite);
@@ -187,7 +193,7 @@ void OpenWithoutFonts()
     setenv("FONTCONFIG_FILE", config.c_str(), 1);
     int status = 0;
     try {
-        Font::Open("MS Sans Serif", 10, false);
+        FontLibrary().Open("MS Sans Serif", 10, false);
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         status = 3;
