@@ -55,9 +55,4 @@ std::optional<std::int64_t> TimerList::NextDue() const
     return next;
 }
 
-bool TimerList::AnyPending() const
-{
-    return std::any_of(m_timers.begin(), m_timers.end(), [](const Timer& t) { return t.pendingSince.has_value(); });
-}
-
 }

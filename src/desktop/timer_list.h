@@ -25,7 +25,6 @@ public:
     // When the next timer falls due (only timers without a pending tick count); nothing when no
     // timer is set.
     std::optional<std::int64_t> NextDue() const;
-    bool AnyPending() const;
 
 private:
     struct Timer {

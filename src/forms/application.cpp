@@ -108,11 +108,6 @@ void TApplication::Terminate()
     m_desktop.PostQuit();
 }
 
-bool TApplication::Terminated() const
-{
-    return m_desktop.QuitTaken();
-}
-
 void TApplication::HandleException(std::exception_ptr failure)
 {
     ShowException(FailureMessage(failure));

@@ -45,7 +45,6 @@ public:
     // Shows the main form and runs the message loop until Terminate.
     void Run();
     void Terminate();
-    bool Terminated() const;
 
     // Reports a failure that escaped a handler in the error box; the program goes on.
     void HandleException(std::exception_ptr failure);

@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kTextMargin = 3;
 
-bool IsLeadByte(unsigned char c)
-{
-    return c >= 0x81 && c <= 0xFE;
-}
-
 }
 
 TCustomEdit::TCustomEdit(TComponent* owner)
@@ -34,10 +29,8 @@ std::size_t TCustomEdit::CharStartBefore(std::size_t pos) const
 {
     // Walk from the start, since a trail byte may look like a lead byte.
     std::size_t start = 0;
-    for (std::size_t i = 0; i < pos;) {
+    for (std::size_t i = 0; i < pos; i += gfx::Cp950CharLength(Text(), i))
         start = i;
-        i += (IsLeadByte(static_cast<unsigned char>(Text()[i])) && i + 1 < Text().size()) ? 2 : 1;
-    }
     return start;
 }
 
@@ -45,7 +38,7 @@ std::size_t TCustomEdit::CharEndAfter(std::size_t pos) const
 {
     if (pos >= Text().size())
         return Text().size();
-    return pos + ((IsLeadByte(static_cast<unsigned char>(Text()[pos])) && pos + 1 < Text().size()) ? 2 : 1);
+    return pos + gfx::Cp950CharLength(Text(), pos);
 }
 
 void TCustomEdit::ReplaceText(std::string text, std::size_t caret)

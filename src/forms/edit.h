@@ -10,9 +10,6 @@ class TCustomEdit : public TWinControl {
 public:
     explicit TCustomEdit(TComponent* owner);
 
-    // Byte offset of the caret in the text; it never splits a double-byte character.
-    std::size_t CaretPosition() const { return m_caret; }
-
     bool WantsKey(std::uint16_t key) const override;
     void TextInput(const std::string& utf8) override;
     void PaintWindow(gfx::Canvas& canvas) override;

@@ -21,9 +21,6 @@ public:
 
     int Width() const override { return m_info.width; }
     int Height() const override { return m_info.height; }
-    bool Grayscale() const { return m_info.grayscale; }
-    bool ProgressiveEncoding() const { return m_info.progressive; }
-    bool Decoded() const { return m_decoded; }
 
     void Draw(gfx::Canvas& canvas, gfx::Rect dest) override;
     bool Opaque() const override;

@@ -159,7 +159,7 @@ void TWinControl::ParentChanged()
 void TWinControl::WindowMouseDown(desktop::MouseButton button, gfx::Point p, unsigned mods, int clicks)
 {
     TMouseButton mb = ToMouseButton(button);
-    TShiftState shift = ShiftFromMods(mods) | (clicks >= 2 ? ssDouble : 0);
+    TShiftState shift = ShiftFromMods(mods) | (clicks >= 2 ? TShiftState { ssDouble } : TShiftState { 0 });
     if (TControl* control = ControlAt(p)) {
         TForm* form = ParentForm();
         if (control->DragMode() == TDragMode::dmAutomatic && mb == TMouseButton::mbLeft && form) {

@@ -17,12 +17,6 @@ bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA
 
 // Length in bytes of the code-page-950 character that starts at s[i]: 2 for a lead byte followed
 // by a trail byte, otherwise 1.
-std::size_t Cp950CharLength(std::string_view s, std::size_t i)
-{
-    if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() && IsTrailByte(static_cast<unsigned char>(s[i + 1])))
-        return 2;
-    return 1;
-}
 
 // Length in bytes of the UTF-8 sequence that starts at s[i] when it is well formed, otherwise 1.
 std::size_t Utf8CharLength(std::string_view s, std::size_t i)
@@ -123,12 +117,11 @@ std::string Utf8ToCp950(std::string_view utf8)
     return converter.Convert(utf8, Utf8CharLength);
 }
 
-std::size_t Cp950CharCount(std::string_view big5)
+std::size_t Cp950CharLength(std::string_view s, std::size_t i)
 {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < big5.size(); i += Cp950CharLength(big5, i))
-        ++count;
-    return count;
+    if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() && IsTrailByte(static_cast<unsigned char>(s[i + 1])))
+        return 2;
+    return 1;
 }
 
 std::string_view Cp950LastChar(std::string_view big5)

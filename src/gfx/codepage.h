@@ -11,9 +11,9 @@ namespace gfx {
 std::string Cp950ToUtf8(std::string_view big5);
 std::string Utf8ToCp950(std::string_view utf8);
 
-// Number of characters in a code-page-950 string: a lead byte (0x81..0xFE) and its trail byte
-// count as one.
-std::size_t Cp950CharCount(std::string_view big5);
+// Length in bytes (1 or 2) of the code-page-950 character that starts at big5[i]: a lead byte
+// (0x81..0xFE) followed by a trail byte makes one character.
+std::size_t Cp950CharLength(std::string_view big5, std::size_t i);
 // The last character of a code-page-950 string as its bytes ("" for an empty string).
 std::string_view Cp950LastChar(std::string_view big5);
 

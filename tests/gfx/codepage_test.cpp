@@ -24,7 +24,6 @@ TEST(Codepage, RoundTripsThroughCp950)
     const std::string leave = "離開";
     const std::string big5 = Utf8ToCp950(leave);
     EXPECT_EQ(big5.size(), 4u);
-    EXPECT_EQ(Cp950CharCount(big5), 2u);
     EXPECT_EQ(Cp950ToUtf8(big5), leave);
 
     EXPECT_EQ(Utf8ToCp950(" 被擊中了!! ("), kHitBig5);
@@ -59,20 +58,20 @@ TEST(Codepage, LongTextConverts)
         utf8 += "離開 ";
     const std::string big5 = Utf8ToCp950(utf8);
     EXPECT_EQ(big5.size(), 2000u * 5);
-    EXPECT_EQ(Cp950CharCount(big5), 2000u * 3);
     EXPECT_EQ(Cp950ToUtf8(big5), utf8);
 }
 
-TEST(Codepage, CharCountTreatsLeadAndTrailAsOne)
+TEST(Codepage, ALeadAndATrailByteMakeOneCharacter)
 {
-    EXPECT_EQ(Cp950CharCount(""), 0u);
-    EXPECT_EQ(Cp950CharCount("abc"), 3u);
-    EXPECT_EQ(Cp950CharCount(kHitBig5), 9u); // space, 4 characters, "!! ("
-    EXPECT_EQ(Cp950CharCount(kTimesBig5), 3u);
-    // A trail byte in the ASCII range ('F' after 0xA4) belongs to its lead byte.
-    EXPECT_EQ(Cp950CharCount("\xA4\x46"), 1u);
-    // A lone lead byte at the end counts once.
-    EXPECT_EQ(Cp950CharCount("a\xA4"), 2u);
+    const std::pair<std::string, std::size_t> cases[] = {
+        { "a", 1 },
+        { "\xA6\xB8", 2 },   // 次
+        { "\xA4\x46", 2 },   // a trail byte in the ASCII range belongs to its lead byte
+        { "\xA4", 1 },        // a lone lead byte at the end
+        { "\xA4\x20", 1 },   // a lead byte before a byte that cannot trail
+    };
+    for (const auto& [text, length] : cases)
+        EXPECT_EQ(Cp950CharLength(text, 0), length) << text;
 }
 
 TEST(Codepage, LastChar)
