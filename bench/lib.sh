@@ -63,11 +63,10 @@ sleep_until()
     fi
 }
 
-# A 1024x768 Xvfb on a free display. Numbers from 200 up keep out of the real-window tests' way,
-# and a random start keeps two benchmark runs at once from racing for the same number.
+# A 1024x768 Xvfb on a free display.
 start_xvfb()
 {
-    xvfb_start 1024 768 "$BENCH_TMP" $((200 + RANDOM % 50)) 299 || die "$XVFB_ERROR"
+    xvfb_start 1024 768 "$BENCH_TMP" || die "$XVFB_ERROR"
 }
 
 # Starts a program in the background in folder DIR, with the command words that follow; the process

@@ -33,24 +33,9 @@ wait_for_pid_gone()
     done
 }
 
-# Prints the first display number from FIRST to LAST that nobody uses yet. Both the socket and the
-# lock file count: either one left behind by another server makes Xvfb refuse the number.
-xvfb_pick_display()
-{
-    local first=$1 last=$2 n
-    for ((n = first; n <= last; n++)); do
-        if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then
-            echo "$n"
-            return 0
-        fi
-    done
-    return 1
-}
-
-# Starts a WIDTHxHEIGHT Xvfb on a free display between FIRST and LAST, waits until it answers,
-# and exports DISPLAY for it; sets XVFB_PID and XVFB_DISPLAY. Its log goes to LOGDIR. Another
-# server may take the same number between the check and the start, so a server that dies at once
-# is retried on the next free number.
+# Starts a WIDTHxHEIGHT Xvfb on a display number that the server picks itself (-displayfd: it
+# takes the first number nobody holds and writes it down once it accepts connections), waits until
+# it answers, and exports DISPLAY for it; sets XVFB_PID and XVFB_DISPLAY. Its log goes to LOGDIR.
 #
 # XVFB_PID is set the moment Xvfb is started, so that an EXIT trap calling xvfb_stop takes it down
 # even if the script is interrupted while waiting. Must run in the script's own shell, not in a
@@ -58,29 +43,26 @@ xvfb_pick_display()
 # shellcheck disable=SC2034 # XVFB_ERROR is read by the library that sources this file.
 xvfb_start()
 {
-    local width=$1 height=$2 logdir=$3 first=$4 last=$5
-    local attempt n tries log=""
+    local width=$1 height=$2 logdir=$3
+    local tries n="" log="$logdir/xvfb.log" numberfile="$logdir/xvfb.display"
     XVFB_ERROR=""
-    for attempt in 1 2 3 4 5; do
-        if ! n=$(xvfb_pick_display "$first" "$last"); then
-            XVFB_ERROR="no free X display number between :$first and :$last"
-            return 1
+    : >"$numberfile"
+    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -noreset -nolisten tcp \
+        3>"$numberfile" >"$log" 2>&1 &
+    XVFB_PID=$!
+    # A slow machine may take a while to start a server; a dead one is noticed at once.
+    for ((tries = 600; tries > 0; tries--)); do
+        pid_running "$XVFB_PID" || break
+        read -r n <"$numberfile" || true
+        if [[ "$n" =~ ^[0-9]+$ ]] && timeout 10 xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            XVFB_DISPLAY=":$n"
+            export DISPLAY="$XVFB_DISPLAY"
+            return 0
         fi
-        log="$logdir/xvfb-$attempt.log"
-        Xvfb ":$n" -screen 0 "${width}x${height}x24" -noreset -nolisten tcp >"$log" 2>&1 &
-        XVFB_PID=$!
-        for ((tries = 100; tries > 0; tries--)); do
-            pid_running "$XVFB_PID" || break
-            if timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                XVFB_DISPLAY=":$n"
-                export DISPLAY="$XVFB_DISPLAY"
-                return 0
-            fi
-            sleep 0.1
-        done
-        xvfb_stop
+        sleep 0.1
     done
-    XVFB_ERROR="Xvfb did not start; its last log says: $(cat "$log" 2>/dev/null)"
+    xvfb_stop
+    XVFB_ERROR="Xvfb did not start; its log says: $(cat "$log" 2>/dev/null)"
     return 1
 }
 

@@ -89,11 +89,10 @@ rw_cleanup()
     exit "$status"
 }
 
-# Starts the test screen's Xvfb and makes it look like a desktop. Display numbers from :90 to
-# :189 keep out of the benchmarks' way.
+# Starts the test screen's Xvfb on a free display and makes it look like a desktop.
 start_xvfb()
 {
-    xvfb_start "$RW_SCREEN_WIDTH" "$RW_SCREEN_HEIGHT" "$RW_TMP" 90 189 || fail "$XVFB_ERROR"
+    xvfb_start "$RW_SCREEN_WIDTH" "$RW_SCREEN_HEIGHT" "$RW_TMP" || fail "$XVFB_ERROR"
     prepare_desktop
 }
 
