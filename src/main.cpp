@@ -2,24 +2,27 @@
 #include "desktop/desktop.h"
 #include "desktop/sdl_backend.h"
 #include "forms/application.h"
+#include "forms/executable_path.h"
 #include "game/application_icon.h"
 #include "game/unit15.h"
+#include "gfx/codepage.h"
 
 #include <cstdio>
 #include <exception>
 
 int main(int, char** argv)
 {
+    const std::string executablePath = forms::ExecutablePath(argv[0]);
     std::unique_ptr<desktop::SdlBackend> backend;
     try {
         backend = std::make_unique<desktop::SdlBackend>();
     } catch (const std::exception& e) {
         // Without a display there is nowhere to show a box: standard error is all there is.
-        std::fprintf(stderr, "%s: cannot start: %s\n", forms::ApplicationTitle(argv[0]).c_str(), e.what());
+        std::fprintf(stderr, "%s: cannot start: %s\n", gfx::Cp950ToUtf8(forms::ApplicationTitle(executablePath)).c_str(), e.what());
         return 1;
     }
     desktop::Desktop desktop(*backend);
-    forms::TApplication Application(desktop, argv[0], Unit15::ApplicationIcon());
+    forms::TApplication Application(desktop, executablePath, Unit15::ApplicationIcon());
     try {
         Application.Initialize();
         Application.CreateForm(Unit15::Form8);

@@ -20,20 +20,26 @@ enum Modifier : unsigned {
 namespace Key {
 inline constexpr std::uint16_t Back = 8;
 inline constexpr std::uint16_t Tab = 9;
+inline constexpr std::uint16_t Clear = 12; // the keypad's 5 with Num Lock off
 inline constexpr std::uint16_t Return = 13;
 inline constexpr std::uint16_t Shift = 16;
 inline constexpr std::uint16_t Control = 17;
 inline constexpr std::uint16_t Menu = 18; // Alt
 inline constexpr std::uint16_t Escape = 27;
 inline constexpr std::uint16_t Space = 32;
+inline constexpr std::uint16_t Prior = 33; // Page Up
+inline constexpr std::uint16_t Next = 34;  // Page Down
 inline constexpr std::uint16_t End = 35;
 inline constexpr std::uint16_t Home = 36;
 inline constexpr std::uint16_t Left = 37;
 inline constexpr std::uint16_t Up = 38;
 inline constexpr std::uint16_t Right = 39;
 inline constexpr std::uint16_t Down = 40;
+inline constexpr std::uint16_t Insert = 45;
 inline constexpr std::uint16_t Delete = 46;
 // '0'..'9' are 48..57 and 'A'..'Z' are 65..90, as their ASCII codes.
+inline constexpr std::uint16_t Numpad0 = 96; // the keypad's digits with Num Lock on are 96..105
+inline constexpr std::uint16_t Decimal = 110; // the keypad's point with Num Lock on
 inline constexpr std::uint16_t F1 = 112; // F1..F12 are 112..123
 }
 

@@ -1,5 +1,6 @@
 #include "desktop/sdl_backend.h"
 
+#include "desktop/sdl_key_map.h"
 #include "desktop/x11_error_filter.h"
 #include "desktop/x11_work_area_watch.h"
 
@@ -35,40 +36,6 @@ unsigned ModsOf(SDL_Keymod mod)
     if (mod & KMOD_ALT)
         mods |= ModAlt;
     return mods;
-}
-
-// The virtual-key code of an SDL key; 0 for keys the program does not name.
-std::uint16_t KeyOf(SDL_Keycode sym)
-{
-    if (sym >= SDLK_a && sym <= SDLK_z)
-        return static_cast<std::uint16_t>('A' + (sym - SDLK_a));
-    if (sym >= SDLK_0 && sym <= SDLK_9)
-        return static_cast<std::uint16_t>('0' + (sym - SDLK_0));
-    if (sym >= SDLK_F1 && sym <= SDLK_F12)
-        return static_cast<std::uint16_t>(Key::F1 + (sym - SDLK_F1));
-    switch (sym) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_UP: return Key::Up;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_BACKSPACE: return Key::Back;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return Key::Shift;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return Key::Control;
-    case SDLK_LALT:
-    case SDLK_RALT: return Key::Menu;
-    default: return 0;
-    }
 }
 
 std::optional<MouseButton> ButtonOf(Uint8 button)
@@ -111,7 +78,7 @@ std::optional<InputEvent> Translate(const SDL_Event& e)
         // Keys the program does not name still come, with key 0, so that every Text event
         // follows a KeyDown.
         ev.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-        ev.key = KeyOf(e.key.keysym.sym);
+        ev.key = VirtualKeyOf(e.key.keysym);
         ev.mods = ModsOf(static_cast<SDL_Keymod>(e.key.keysym.mod));
         ev.repeat = e.type == SDL_KEYDOWN && e.key.repeat != 0;
         return ev;

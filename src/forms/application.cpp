@@ -6,7 +6,6 @@
 #include "forms/form.h"
 #include "gfx/codepage.h"
 
-#include <cctype>
 #include <cstdio>
 #include <typeinfo>
 
@@ -14,10 +13,19 @@ namespace forms {
 
 std::string ApplicationTitle(const std::string& executablePath)
 {
-    std::string name = executablePath.substr(executablePath.find_last_of('/') + 1);
+    // File names are UTF-8; the title is code-page text like every other text of the program,
+    // with "?" for the characters the code page lacks.
+    std::string name = gfx::Utf8ToCp950(executablePath.substr(executablePath.find_last_of('/') + 1));
     name = name.substr(0, name.find('.'));
-    for (std::size_t i = 1; i < name.size(); ++i)
-        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    // Only single-byte characters are lowered: the trail byte of a double-byte character can
+    // look like an ASCII capital letter.
+    std::size_t i = name.empty() ? 0 : gfx::Cp950CharLength(name, 0);
+    while (i < name.size()) {
+        const std::size_t length = gfx::Cp950CharLength(name, i);
+        if (length == 1 && name[i] >= 'A' && name[i] <= 'Z')
+            name[i] = static_cast<char>(name[i] - 'A' + 'a');
+        i += length;
+    }
     return name;
 }
 

@@ -79,8 +79,9 @@ private:
     std::int64_t m_lastDismissedAt { 0 };
 };
 
-// The application title for an executable: its file name without directory, cut at the first
-// ".", with every character after the first in lower case.
+// The application title for an executable's path (UTF-8, as the file system gives it): its file
+// name without directory in the code page, cut at the first ".", with every character after the
+// first in lower case.
 std::string ApplicationTitle(const std::string& executablePath);
 // The error box's text for a failure message: a "." is added unless the message is empty or its
 // last character is at or below "." in byte order.

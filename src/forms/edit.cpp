@@ -10,6 +10,10 @@ namespace forms {
 
 namespace {
 
+// Where the text line starts, from the box's top-left corner: one pixel inside the sunken frame,
+// across and down. The line sits at the top, not centred: a box taller than its font keeps the
+// free rows below the text, and the key box, which lies mostly above the window's top edge, keeps
+// its text and caret out of its visible bottom rows.
 constexpr int kTextMargin = 3;
 
 }
@@ -102,8 +106,8 @@ void TCustomEdit::TextInput(const std::string& utf8)
 
 void TCustomEdit::MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (button == TMouseButton::mbLeft)
-        SetFocus();
+    // A press of any button gives an edit box the focus.
+    SetFocus();
     TWinControl::MouseDownOnSelf(button, shift, x, y);
 }
 
@@ -113,13 +117,13 @@ void TCustomEdit::PaintWindow(gfx::Canvas& canvas)
     PaintSunkenFrame(canvas, ClientRect());
     auto face = Font().Face(ApplicationOf(this).Fonts());
     std::string utf8 = gfx::Cp950ToUtf8(Text());
-    int textTop = (Height() - face->LineHeight()) / 2;
+    const gfx::Point textAt { kTextMargin, kTextMargin };
     gfx::Color textColor = Enabled() ? ColorToRgb(Font().Color) : ColorToRgb(clGrayText);
     gfx::Canvas inner = canvas.Sub({ 0, 0 }, { 2, 2, Width() - 4, Height() - 4 });
-    inner.Text(*face, { kTextMargin, textTop }, utf8, textColor);
+    inner.Text(*face, textAt, utf8, textColor);
     if (Focused()) {
-        int caretX = kTextMargin + face->TextWidth(gfx::Cp950ToUtf8(Text().substr(0, m_caret)));
-        inner.VLine(caretX, textTop, face->LineHeight(), ColorToRgb(clWindowText));
+        int caretX = textAt.x + face->TextWidth(gfx::Cp950ToUtf8(Text().substr(0, m_caret)));
+        inner.VLine(caretX, textAt.y, face->LineHeight(), ColorToRgb(clWindowText));
     }
 }
 

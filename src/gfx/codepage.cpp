@@ -15,21 +15,17 @@ constexpr const char* kCp950Name = "CP950";
 bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
 
-// Length in bytes of the code-page-950 character that starts at s[i]: 2 for a lead byte followed
-// by a trail byte, otherwise 1.
-
-// Length in bytes of the UTF-8 sequence that starts at s[i] when it is well formed, otherwise 1.
+// Length in bytes of the UTF-8 sequence that starts at s[i]. A sequence cut short (by the end or
+// by a byte that cannot continue it) counts as far as it goes, so that it becomes a single "?"
+// rather than one for each of its bytes; a byte that cannot start a sequence stands alone.
 std::size_t Utf8CharLength(std::string_view s, std::size_t i)
 {
     const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (i + n > s.size())
-        return 1;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-            return 1;
-    }
-    return n;
+    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    std::size_t length = 1;
+    while (length < n && i + length < s.size() && (static_cast<unsigned char>(s[i + length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
 }
 
 // One iconv conversion descriptor per direction and thread, opened on first use.

@@ -68,6 +68,38 @@ TEST(GameDrawing, TheEmbeddedPlayerPictureIsDrawn75By56LeavingTheBottomRowFree)
     EXPECT_EQ(screen.Pixel(300, 248 + 56), Background().Pixel(300, 248 + 56));
 }
 
+// The key box's rows inside the window, columns 8 to 16 and rows 0 to 4: its face and frame.
+std::vector<gfx::Color> KeyBoxSliver(const gfx::Bitmap& screen)
+{
+    std::vector<gfx::Color> pixels;
+    for (int y = 0; y <= 4; ++y) {
+        for (int x = 8; x <= 16; ++x)
+            pixels.push_back(screen.Pixel(x, y));
+    }
+    return pixels;
+}
+
+TEST(GameDrawing, TheKeyBoxShowsNoTextOrCaretWhenFocused)
+{
+    GameSession game;
+    game.form->Timer2->SetEnabled(false);
+    game.Show();
+    game.ParkFlakes();
+    ASSERT_TRUE(game.RunFor(1));
+    const std::vector<gfx::Color> unfocused = KeyBoxSliver(game.backend.Screen());
+    EXPECT_EQ(game.backend.Screen().Pixel(11, 0), forms::ColorToRgb(forms::clSkyBlue));
+
+    // Focused while it still holds "Edit1", with the caret at the start, and again once the first
+    // tick has emptied it.
+    game.backend.Inject(GameSession::KeyEvent(desktop::Key::Tab));
+    ASSERT_TRUE(game.RunFor(1));
+    ASSERT_TRUE(game.form->Edit1->Focused());
+    EXPECT_EQ(KeyBoxSliver(game.backend.Screen()), unfocused);
+    ASSERT_TRUE(game.RunFor(130));
+    ASSERT_EQ(game.form->Edit1->Text(), "");
+    EXPECT_EQ(KeyBoxSliver(game.backend.Screen()), unfocused);
+}
+
 TEST(GameDrawing, ATickRepaintsOnlyTheChangedAreas)
 {
     GameSession game;

@@ -32,6 +32,8 @@ TEST(GameMouse, APressEndsTheGameOnlyOnAFreePointOfTheBackground)
         { "disabled hit message box", { 100, 15 }, MouseButton::Left, Outcome::Ends },
         { "hit message box's last column, under the exit button", { 224, 15 }, MouseButton::Left, Outcome::Nothing },
         { "key box sliver", { 12, 2 }, MouseButton::Left, Outcome::FocusKeyBox },
+        { "key box sliver, right", { 12, 2 }, MouseButton::Right, Outcome::FocusKeyBox },
+        { "key box sliver, middle", { 12, 2 }, MouseButton::Middle, Outcome::FocusKeyBox },
     };
     for (const PressCase& c : cases) {
         GameSession game;
