@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Steering with the keyboard. The exit button has the focus at the start, so Escape does nothing
 # and the first arrow key only moves the focus to the key box; from then on each arrow key moves
-# the player picture 20 pixels, kept within its bounds, and Escape ends the game.
+# the player picture 20 pixels, kept within its bounds, the keypad's arrows too while Num Lock is
+# off, and Escape ends the game.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -18,6 +19,10 @@ readonly STEPS=(
     "Up 30 0 30"
     "Right 50 730 30"
     "Down 30 730 530"
+    "KP_Left 1 710 530"
+    "KP_Up 1 710 510"
+    "KP_Right 1 730 510"
+    "KP_Down 1 730 530"
 )
 
 # Prints "left top width" of the player picture in FILE, or nothing if it is not found. The sky
@@ -75,6 +80,11 @@ expect_still_running "Escape with the exit button focused"
 press_keys Left
 expect_player_stays 700 450 first-left
 
+# The key box has the focus now. Its text and caret lie above the window's top edge, so the face
+# in its visible rows (columns 10 to 14, rows 0 to 2) is sky blue throughout.
+face=$(colour_box "$(screenshot key-box-focused)" "5x3+10+0" "#A6CAF0")
+[[ "${face%% *}" -eq 15 ]] || fail "the key box's visible face is not all sky blue: ${face}"
+
 for step in "${STEPS[@]}"; do
     read -r key count left top <<<"$step"
     keys=()
@@ -84,6 +94,11 @@ for step in "${STEPS[@]}"; do
     press_keys "${keys[@]}"
     wait_for_player_at "$left" "$top" "$key-x$count"
 done
+
+# With Num Lock on, the keypad's keys are digits: they are typed into the key box and do not steer.
+# xdotool is asked for the keypad's arrow, so that it presses the key without Shift.
+press_keys Num_Lock KP_Left KP_Up Num_Lock
+expect_player_stays 730 530 num-lock
 
 press_keys Escape
 expect_clean_exit "Escape with the key box focused"
