@@ -48,6 +48,8 @@ TEST(Codepage, UnencodableCharactersBecomeQuestionMarks)
     EXPECT_EQ(Utf8ToCp950("a\xF0\x9F\x98\x80" "b"), "a?b");
     EXPECT_EQ(Utf8ToCp950("\xC3(x"), "?(x");
     EXPECT_EQ(Utf8ToCp950("次\xE6\xAC"), kTimesBig5.substr(2) + "?");
+    // A sequence cut short by a byte that cannot continue it is one "?", not one per byte.
+    EXPECT_EQ(Utf8ToCp950("\xE6\xAC" "x\xF0\x9F\x98" "y"), "?x?y");
     EXPECT_EQ(Utf8ToCp950(""), "");
 }
 
