@@ -14,8 +14,8 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     # real-window tests: a virtual X server, input, screenshots, X properties
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
-    # a small window manager, for the tests of the window under one
-    openbox
+    # a small window manager and a tool to ask it for window states, for the tests under one
+    openbox wmctrl
 )
 
 missing=()
