@@ -7,13 +7,15 @@ packages=(
     # build tools
     cmake g++ make pkg-config
     # libraries
-    libsdl2-dev libx11-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
+    libsdl2-dev libx11-dev libxrandr-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
     # fonts
     fonts-wqy-microhei fonts-dejavu-core
     # tests and benchmarks
     libgtest-dev googletest libbenchmark-dev
     # real-window tests: a virtual X server, input, screenshots, X properties
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
+    # a small window manager and a tool to ask it for window states, for the tests under one
+    openbox wmctrl
 )
 
 missing=()

@@ -267,7 +267,24 @@ void Desktop::HandleInput(const InputEvent& event)
     case InputEvent::Kind::Exposed:
         m_invalid.Add(FrameRect());
         break;
+    case InputEvent::Kind::Moved:
+        PrimaryMoved(event.place);
+        break;
     }
+}
+
+void Desktop::PrimaryMoved(gfx::Rect place)
+{
+    // Someone else (the window manager, another program) moved or sized the native window. The
+    // primary window takes on that place as its own, so that its next layout sees where it
+    // really is; asking for the place it had would change nothing.
+    if (!m_primary || m_shownRect.Empty() || place == m_shownRect)
+        return;
+    if (place.w != m_shownRect.w || place.h != m_shownRect.h)
+        m_frame.Resize(place.w, place.h);
+    m_shownRect = place;
+    m_primary->SetBounds(place);
+    m_primary->OnMovedByWindowSystem();
 }
 
 void Desktop::HandleMouse(const InputEvent& event)

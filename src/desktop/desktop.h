@@ -78,6 +78,7 @@ private:
     void HandleInput(const InputEvent& event);
     void HandleMouse(const InputEvent& event);
     void HandleKey(const InputEvent& event);
+    void PrimaryMoved(gfx::Rect place);
     void Paint();
     void WaitUntil(std::int64_t untilMs);
     Window* TopLevelAt(gfx::Point screen) const;

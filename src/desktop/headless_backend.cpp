@@ -43,10 +43,17 @@ void HeadlessBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
 {
     if (!m_shown && m_title.empty())
         m_title = title;
+    if (m_shown && screenRect != m_windowRect)
+        ++m_placementRequests;
     m_shown = true;
-    if (screenRect.w != m_windowRect.w || screenRect.h != m_windowRect.h)
-        m_screen.Resize(screenRect.w, screenRect.h);
-    m_windowRect = screenRect;
+    PlaceWindow(screenRect);
+}
+
+void HeadlessBackend::PlaceWindow(gfx::Rect place)
+{
+    if (place.w != m_windowRect.w || place.h != m_windowRect.h)
+        m_screen.Resize(place.w, place.h);
+    m_windowRect = place;
 }
 
 void HeadlessBackend::Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects)
@@ -126,6 +133,14 @@ void HeadlessBackend::Type(std::string utf8)
 void HeadlessBackend::RequestClose()
 {
     Inject(MakeEvent(InputEvent::Kind::CloseRequest));
+}
+
+void HeadlessBackend::MoveWindowExternally(gfx::Rect place)
+{
+    PlaceWindow(place);
+    InputEvent e = MakeEvent(InputEvent::Kind::Moved);
+    e.place = place;
+    Inject(e);
 }
 
 }

@@ -42,10 +42,14 @@ public:
     void KeyUp(std::uint16_t key, unsigned mods = 0);
     void Type(std::string utf8);
     void RequestClose();
+    // Another program, or the window manager, moves or sizes the shown window to `place`.
+    void MoveWindowExternally(gfx::Rect place);
 
     // What a user would see: the screen holds the presented frame at the window's place.
     bool Shown() const { return m_shown; }
     gfx::Rect WindowRect() const { return m_windowRect; }
+    // How many times the program asked for the window to be moved or sized once it was shown.
+    int PlacementRequests() const { return m_placementRequests; }
     const std::string& Title() const { return m_title; }
     const gfx::Bitmap& Screen() const { return m_screen; }
     CursorShape Cursor() const { return m_cursor; }
@@ -55,6 +59,8 @@ public:
     std::int64_t PresentedPixels() const { return m_presentedPixels; }
 
 private:
+    void PlaceWindow(gfx::Rect place);
+
     std::int64_t m_now { 0 };
     gfx::Rect m_workArea;
     struct TimedEvent {
@@ -65,6 +71,7 @@ private:
     std::int64_t m_timeLimit { 24 * 3600 * 1000 };
     bool m_shown { false };
     gfx::Rect m_windowRect {};
+    int m_placementRequests { 0 };
     std::string m_title;
     gfx::Bitmap m_screen;
     CursorShape m_cursor { CursorShape::Arrow };

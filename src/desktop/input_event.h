@@ -55,6 +55,7 @@ struct InputEvent {
         Text,         // typed characters, UTF-8, after the KeyDown that made them
         CloseRequest, // the window manager asks the window to close
         Exposed,      // the native window's contents were lost and must be presented again
+        Moved,        // the native window was moved or sized; `place` is where it now lies
     };
 
     Kind kind { Kind::MouseMove };
@@ -65,6 +66,7 @@ struct InputEvent {
     unsigned mods { 0 };       // Modifier flags
     bool repeat { false };     // an auto-repeated KeyDown
     std::string text;          // Text
+    gfx::Rect place {};        // Moved: the native window's place in screen coordinates
 };
 
 }

@@ -97,10 +97,20 @@ std::optional<InputEvent> Translate(const SDL_Event& e)
             ev.kind = InputEvent::Kind::CloseRequest;
             return ev;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
             ev.kind = InputEvent::Kind::Exposed;
             return ev;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The place SDL knows now rather than the event's: a move the program asked for since
+            // the event was queued must not be undone by it.
+            if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) {
+                ev.kind = InputEvent::Kind::Moved;
+                SDL_GetWindowPosition(window, &ev.place.x, &ev.place.y);
+                SDL_GetWindowSize(window, &ev.place.w, &ev.place.h);
+                return ev;
+            }
+            return std::nullopt;
         default:
             return std::nullopt;
         }
@@ -208,12 +218,12 @@ std::optional<InputEvent> SdlBackend::PollInput()
     if (m_hasPendingEvent) {
         m_hasPendingEvent = false;
         if (auto ev = Translate(*m_pendingEvent))
-            return ev;
+            return Noted(*ev);
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (auto ev = Translate(e))
-            return ev;
+            return Noted(*ev);
     }
     // Asked here, when the queue has run dry, rather than on every WorkArea call: a change is
     // then seen before the next timer tick, and costs no read of the watch's connection per
@@ -223,24 +233,36 @@ std::optional<InputEvent> SdlBackend::PollInput()
     return std::nullopt;
 }
 
+InputEvent SdlBackend::Noted(const InputEvent& event)
+{
+    if (event.kind == InputEvent::Kind::Moved)
+        m_windowRect = event.place;
+    return event;
+}
+
 gfx::Rect SdlBackend::WorkArea()
 {
-    // SDL reads the usable bounds from the root window's _NET_WORKAREA, a round trip to the X
-    // server on every call, and the window system asks whenever the game window lays out (up to
-    // some 800 times a second). On X11 the value is read again when the server says it changed;
-    // elsewhere a value younger than WorkAreaRefreshMs is reused.
+    // Reading the work area from the X server is a round trip, and the window system asks
+    // whenever the game window lays out (up to some 800 times a second). On X11 the value is read
+    // again when the server says it changed; elsewhere a value younger than WorkAreaRefreshMs is
+    // reused.
     std::int64_t now = NowMs();
     if (m_workAreaKnown && (m_workAreaWatch || now - m_workAreaTimeMs < WorkAreaRefreshMs))
         return m_workArea;
 
+    m_workAreaTimeMs = now;
+    m_workAreaKnown = true;
+    if (m_workAreaWatch) {
+        m_workArea = m_workAreaWatch->Read();
+        return m_workArea;
+    }
+    // Without X11 (Wayland) there is no work area to read: the whole output is used.
     SDL_Rect r {};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
         if (SDL_GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
             r = { 0, 0, 1024, 768 };
     }
     m_workArea = { r.x, r.y, r.w, r.h };
-    m_workAreaTimeMs = now;
-    m_workAreaKnown = true;
     return m_workArea;
 }
 
@@ -251,8 +273,11 @@ void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
 
     if (!m_window) {
         // A software window surface only: no SDL_WINDOW_OPENGL.
+        // Maximised, so that a window manager keeps it in the work area too. Resizable only for
+        // the window manager's sake: some will not maximise a window of fixed size, and without
+        // a frame the user still has nothing to size it by.
         m_window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h,
-            SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+            SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_SHOWN);
         if (!m_window)
             throw SdlError("SDL_CreateWindow");
         m_windowRect = screenRect;
@@ -261,14 +286,19 @@ void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
         return;
     }
 
-    // Compared with what was last asked for, not with where the window is: on X11 SDL waits for
-    // the window manager after each move and resize (up to 100 ms), so one the window manager
-    // refuses must not be asked for again on every layout.
+    // Compared with where the window last was (moved by someone else, or as last asked for), not
+    // asked of SDL every time: on X11 SDL waits for the window manager after each move and resize
+    // (up to 100 ms), so one the window manager refuses must not be asked for again on every
+    // layout.
     if (screenRect.x != m_windowRect.x || screenRect.y != m_windowRect.y)
         SDL_SetWindowPosition(m_window, screenRect.x, screenRect.y);
     if (screenRect.w != m_windowRect.w || screenRect.h != m_windowRect.h)
         SDL_SetWindowSize(m_window, screenRect.w, screenRect.h);
     m_windowRect = screenRect;
+    // A window that had to be fitted back may have lost its maximised state too (a window
+    // manager drops it when the user drags the window away); it is asked for again.
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED))
+        SDL_MaximizeWindow(m_window);
 
     if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN)
         SDL_ShowWindow(m_window);

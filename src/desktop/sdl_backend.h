@@ -46,13 +46,15 @@ public:
 
 private:
     void ApplyIcon();
+    // Keeps what an input event tells about the window before handing it out.
+    InputEvent Noted(const InputEvent& event);
 
     // The event WaitForInput took from SDL's queue, which PollInput hands out first.
     std::unique_ptr<SDL_Event> m_pendingEvent;
     bool m_hasPendingEvent { false };
 
     SDL_Window* m_window { nullptr };
-    gfx::Rect m_windowRect {}; // where the window was last asked to be
+    gfx::Rect m_windowRect {}; // where the window last was: as reported, or as last asked for
 
     SDL_Cursor* m_arrowCursor { nullptr };
     SDL_Cursor* m_noDropCursor { nullptr };

@@ -74,6 +74,8 @@ public:
     virtual void OnCaptureLost() { }
     // The window manager asks the program to close this top-level window.
     virtual void OnCloseRequest() { }
+    // The window system moved or sized this top-level window; Bounds() is already its new place.
+    virtual void OnMovedByWindowSystem() { }
 
 protected:
     virtual void OnPaint(gfx::Canvas&) { }

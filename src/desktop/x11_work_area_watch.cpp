@@ -1,7 +1,11 @@
 #include "desktop/x11_work_area_watch.h"
 
-#include <X11/Xlib.h>
+#include "desktop/x11_desktop_geometry.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <poll.h>
 #include <stdexcept>
 
 namespace desktop {
@@ -12,9 +16,20 @@ X11WorkAreaWatch::X11WorkAreaWatch()
     if (!display)
         throw std::runtime_error("cannot connect to the X display to follow the work area");
     m_display = display;
-    m_root = DefaultRootWindow(display);
+    Window root = DefaultRootWindow(display);
     m_workAreaAtom = XInternAtom(display, "_NET_WORKAREA", False);
-    XSelectInput(display, m_root, PropertyChangeMask);
+    m_currentDesktopAtom = XInternAtom(display, "_NET_CURRENT_DESKTOP", False);
+    XSelectInput(display, root, PropertyChangeMask);
+
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (XRRQueryExtension(display, &m_randrEventBase, &errorBase) && XRRQueryVersion(display, &major, &minor)) {
+        m_hasMonitors = major > 1 || (major == 1 && minor >= 5);
+        XRRSelectInput(display, root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    } else {
+        m_randrEventBase = -1;
+    }
     XFlush(display);
 }
 
@@ -26,13 +41,33 @@ X11WorkAreaWatch::~X11WorkAreaWatch()
 bool X11WorkAreaWatch::Changed()
 {
     auto* display = static_cast<Display*>(m_display);
+    // Asking Xlib for pending events reads the socket every time; most of the time nothing has
+    // come, and a poll with no timeout says so for less.
+    if (XEventsQueued(display, QueuedAlready) == 0) {
+        pollfd socket { ConnectionNumber(display), POLLIN, 0 };
+        if (poll(&socket, 1, 0) <= 0)
+            return false;
+    }
     bool changed = false;
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        changed = changed || (event.type == PropertyNotify && event.xproperty.atom == m_workAreaAtom);
+        if (event.type == PropertyNotify) {
+            Atom atom = event.xproperty.atom;
+            changed = changed || atom == m_workAreaAtom || atom == m_currentDesktopAtom;
+        } else if (m_randrEventBase >= 0
+            && (event.type == m_randrEventBase + RRScreenChangeNotify || event.type == m_randrEventBase + RRNotify)) {
+            // Keeps Xlib's idea of the screen's size up to date.
+            XRRUpdateConfiguration(&event);
+            changed = true;
+        }
     }
     return changed;
+}
+
+gfx::Rect X11WorkAreaWatch::Read()
+{
+    return ReadPrimaryWorkArea(static_cast<Display*>(m_display), m_hasMonitors);
 }
 
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "gfx/rect.h"
+
 namespace desktop {
 
-// Tells when the desktop's work area changes, from the X server's notices of property changes on
-// the root window (_NET_WORKAREA), so that the work area is read again only then: reading it is a
-// round trip to the server, and the game window asks for it on every layout. It listens on a
-// connection of its own, which it reads only when asked.
+// Knows the primary monitor's work area on X11 and tells when it changes: from the X server's
+// notices of property changes on the root window (_NET_WORKAREA, _NET_CURRENT_DESKTOP) and of
+// RandR screen changes (monitors added, removed, moved, or a new primary), so that the work area
+// is read again only then: reading it is a round trip to the server, and the game window asks
+// for it on every layout. It listens on a connection of its own, which it reads only when the
+// connection's socket has something to read.
 class X11WorkAreaWatch {
 public:
     // Connects to the display named by $DISPLAY, as SDL did; throws std::runtime_error when it
@@ -16,13 +20,17 @@ public:
     X11WorkAreaWatch(const X11WorkAreaWatch&) = delete;
     X11WorkAreaWatch& operator=(const X11WorkAreaWatch&) = delete;
 
-    // Whether the work area was announced to change since the last call. Never waits.
+    // Whether a change was announced since the last call. Never waits.
     bool Changed();
+    // The primary monitor's work area, read from the server now.
+    gfx::Rect Read();
 
 private:
     void* m_display { nullptr }; // Display*
-    unsigned long m_root { 0 };
     unsigned long m_workAreaAtom { 0 };
+    unsigned long m_currentDesktopAtom { 0 };
+    bool m_hasMonitors { false }; // the server speaks RandR 1.5
+    int m_randrEventBase { -1 };  // -1 without RandR
 };
 
 }

@@ -22,6 +22,7 @@ public:
 
     bool PreviewKeyDown(const desktop::InputEvent& event) override { return m_form.PreviewKeyDown(event); }
     void OnCloseRequest() override { m_form.Close(); }
+    void OnMovedByWindowSystem() override { m_form.WindowMoved(Bounds()); }
 
 private:
     TForm& m_form;
@@ -136,6 +137,13 @@ void TForm::Realign()
             SetBounds(area.x, area.y, area.w, area.h);
     }
     m_aligning = false;
+}
+
+void TForm::WindowMoved(gfx::Rect place)
+{
+    // A new size lays the controls out again, and with them the form itself, which then fits
+    // itself back at once; a move alone waits for the next layout.
+    SetBounds(place.x, place.y, place.w, place.h);
 }
 
 void TForm::BeginDrag(TControl& control)

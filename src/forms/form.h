@@ -41,6 +41,9 @@ public:
     void SelectNext(const std::vector<TWinControl*>& list, TWinControl* current, bool forward, bool checkTabStop);
 
     void Realign() override;
+    // The window system moved or sized the form's window: the form takes on that place, so that
+    // its next layout compares the work area with where the window really is.
+    void WindowMoved(gfx::Rect place);
 
     // The automatic drag of a control: the mouse is captured and shows the no-drop cursor until
     // a button is released, Esc is pressed or the capture is lost. Nothing is ever dropped.

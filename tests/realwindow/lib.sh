@@ -27,6 +27,7 @@ RW_GAME_PID=""
 RW_GAME_RUN=0
 RW_GAME_WINDOW=""
 RW_EXIT_CODE=""
+RW_WM_PID=""
 
 # Reports a failed check and ends the test. Screenshots and the game's error output are where a
 # failure is understood, so the message says where they are.
@@ -82,6 +83,7 @@ rw_cleanup()
 {
     local status=$?
     stop_game
+    stop_window_manager
     xvfb_stop
     if [[ -n "$RW_TMP" ]]; then
         rm -rf "$RW_TMP"
@@ -127,6 +129,14 @@ picture_folder()
 # painted, and keeps the process id and window id.
 start_game()
 {
+    launch_game "$1"
+    wait_for_paint
+}
+
+# Starts the game as start_game does, but waits only for its window: the screenshots' playfield
+# need not be where the window is.
+launch_game()
+{
     local dir=$1
     RW_GAME_RUN=$((RW_GAME_RUN + 1))
     RW_EXIT_CODE=""
@@ -135,7 +145,6 @@ start_game()
         >"$RW_TMP/game-$RW_GAME_RUN.out" 2>"$RW_TMP/game-$RW_GAME_RUN.err" &
     RW_GAME_PID=$!
     wait_for_window
-    wait_for_paint
 }
 
 wait_for_window()
@@ -321,4 +330,58 @@ click_at()
 press_keys()
 {
     timeout 30 xdotool key --delay 20 "$@" || fail "xdotool could not press $*"
+}
+
+# Starts openbox on the private display and waits until it manages the screen (it names itself on
+# the root window then).
+start_window_manager()
+{
+    local tries
+    command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-deps.sh installs it)"
+    openbox >"$RW_TMP/openbox.log" 2>&1 &
+    RW_WM_PID=$!
+    for ((tries = 100; tries > 0; tries--)); do
+        pid_running "$RW_WM_PID" || fail "openbox ended at once: $(tail -n 3 "$RW_TMP/openbox.log")"
+        if timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "openbox did not take the screen within 10 s"
+}
+
+stop_window_manager()
+{
+    if [[ -z "$RW_WM_PID" ]]; then
+        return 0
+    fi
+    kill "$RW_WM_PID" 2>/dev/null || true
+    wait_for_pid_gone "$RW_WM_PID" 3 || kill -KILL "$RW_WM_PID" 2>/dev/null || true
+    wait "$RW_WM_PID" 2>/dev/null || true
+    RW_WM_PID=""
+}
+
+# Prints where the game window lies on the screen, as "x,y wxh".
+window_geometry()
+{
+    local info
+    info=$(timeout 5 xwininfo -id "$RW_GAME_WINDOW")
+    printf '%s,%s %sx%s\n' \
+        "$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")" \
+        "$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")" \
+        "$(awk '/Width:/ { print $2 }' <<<"$info")" \
+        "$(awk '/Height:/ { print $2 }' <<<"$info")"
+}
+
+# Waits up to 5 s for the game window to lie at GEOMETRY ("x,y wxh"), and fails saying WHY it
+# should.
+expect_geometry()
+{
+    local want=$1 why=$2 got="" tries
+    for ((tries = 50; tries > 0; tries--)); do
+        got=$(window_geometry)
+        [[ "$got" == "$want" ]] && return 0
+        sleep 0.1
+    done
+    fail "the window lies at $got, not at $want, $why"
 }

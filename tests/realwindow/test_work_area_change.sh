@@ -6,36 +6,13 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 rw_init "$@"
 
-window_geometry()
-{
-    local info
-    info=$(timeout 5 xwininfo -id "$RW_GAME_WINDOW")
-    printf '%s,%s %sx%s\n' \
-        "$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")" \
-        "$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")" \
-        "$(awk '/Width:/ { print $2 }' <<<"$info")" \
-        "$(awk '/Height:/ { print $2 }' <<<"$info")"
-}
-
-# Waits up to 3 s for the window to lie at GEOMETRY ("x,y wxh").
-expect_geometry()
-{
-    local want=$1 got="" tries
-    for ((tries = 30; tries > 0; tries--)); do
-        got=$(window_geometry)
-        [[ "$got" == "$want" ]] && return 0
-        sleep 0.1
-    done
-    fail "the window lies at $got, not at $want"
-}
-
 start_xvfb
 start_game "$(picture_folder 1.jpg 2.jpg 3.jpg)"
-expect_geometry "0,0 1024x$RW_WORKAREA_HEIGHT"
+expect_geometry "0,0 1024x$RW_WORKAREA_HEIGHT" "the work area at the start"
 
 # A 60-pixel panel along the left edge instead of the one along the bottom.
 set_work_area "60,0,964,$RW_SCREEN_HEIGHT" || fail "could not change _NET_WORKAREA"
-expect_geometry "60,0 964x$RW_SCREEN_HEIGHT"
+expect_geometry "60,0 964x$RW_SCREEN_HEIGHT" "the work area after the panel moved"
 screenshot moved >/dev/null
 
 expect_still_running "after the work area changed"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "gfx/rect.h"
+
+#include <optional>
+#include <span>
+
+namespace desktop {
+
+// One monitor of the desktop, in screen coordinates.
+struct Monitor {
+    gfx::Rect bounds;
+    bool primary { false };
+};
+
+// The work area the game window fills: the desktop's work area cut to the primary monitor. X11
+// publishes one work area for the whole screen, spanning every monitor, so on several monitors
+// it must be cut to the primary one. The primary monitor is the one marked so, or else the first;
+// without any monitor it is the whole `screen`. Without a published work area (no window manager)
+// the whole primary monitor is used, and so it is when the work area misses that monitor.
+gfx::Rect PrimaryWorkArea(std::span<const Monitor> monitors, gfx::Rect screen, std::optional<gfx::Rect> workArea);
+
+}
