@@ -1077,7 +1077,8 @@ std::vector<unsigned char> iconSvg()
         const std::string centre = "cx=\"" + number(part.a.x) + "\" cy=\"" + number(part.a.y) + "\"";
         switch (part.kind) {
         case IconPart::Kind::Disc:
-            svg += "  <circle " + centre + " r=\"" + number(part.r1) + "\" fill=\"" + colourName(part.colour) + "\"/>\n";
+            svg += "  <circle " + centre + " r=\"" + number(part.r1) + "\" fill=\"" + colourName(part.colour) +
+                   "\" stroke=\"none\"/>\n";
             break;
         case IconPart::Kind::Ring:
             svg += "  <circle " + centre + " r=\"" + number((part.r1 + part.r2) / 2) + "\" fill=\"none\" stroke=\"" +

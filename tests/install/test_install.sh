@@ -91,7 +91,9 @@ done
 grep -q "/usr/share/snowfall/pictures" "$tmp/man.txt" || fail "the manual page does not name the sample folder"
 
 # Each PNG has its size, and all of them and the SVG show the same drawing: each, scaled to 64
-# pixels over white, stays close to the 64-pixel PNG.
+# pixels over white, stays close to the 64-pixel PNG. The small sizes lose the thin strokes and
+# renderers differ at the edges, which costs up to about 0.2; the same badge with the flake turned
+# by a twelfth of a turn is 0.4 away.
 icons=$usr/share/icons/hicolor
 convert "$icons/64x64/apps/snowfall.png" -background white -flatten "$tmp/reference.png"
 check_same_drawing()
@@ -102,16 +104,14 @@ check_same_drawing()
         || fail "ImageMagick could not read the $name icon"
     local difference
     difference=$(compare -metric RMSE "$tmp/reference.png" "$tmp/candidate.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
-    awk -v d="$difference" 'BEGIN { exit !(d + 0 < 0.08) }' \
+    awk -v d="$difference" 'BEGIN { exit !(d + 0 < 0.25) }' \
         || fail "the $name icon differs from the 64-pixel one (RMSE $difference)"
 }
 for size in "${sizes[@]}"; do
     file=$icons/${size}x${size}/apps/snowfall.png
     [[ "$(identify -format '%m %wx%h' "$file")" == "PNG ${size}x${size}" ]] \
         || fail "the ${size}x${size} icon is $(identify -format '%m %wx%h' "$file")"
-    if ((size >= 32)); then
-        check_same_drawing "${size}x${size}" "$file"
-    fi
+    check_same_drawing "${size}x${size}" "$file"
 done
 check_same_drawing scalable -density 192 -background none "$icons/scalable/apps/snowfall.svg"
 
