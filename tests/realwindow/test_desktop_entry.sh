@@ -12,7 +12,7 @@ rw_init "$@"
 readonly EMBEDDED_PLAYER="$RW_PICTURES/../assets/player.jpg"
 # Where the player picture is shown at the start: 75x57 pixels at 700,450, the 100x75 pictures
 # scaled into it.
-readonly PLAYER_AREA="75x56+700+450"
+readonly PLAYER_AREA="75x57+700+450"
 
 # The binary lives at the top of its build folder, which holds the install rules.
 build=$(dirname "$RW_GAME")
@@ -39,14 +39,17 @@ export HOME=$RW_TMP/home
 mkdir -p "$HOME"
 
 # Prints the name of the picture (player, 1, 2 or 3) that the player area of FILE is closest to.
+# Both sides are averaged down to a third of the shown size first, so that the game's scaling and
+# ImageMagick's need not agree pixel for pixel: the shown picture is then about 0.04 away, the
+# others at least 0.08.
 shown_picture()
 {
     local file=$1 name best="" best_error=2 error
-    convert "$file" -crop "$PLAYER_AREA" +repage "$RW_TMP/area.png"
+    convert "$file" -crop "$PLAYER_AREA" +repage -resize 25x19! "$RW_TMP/area.png"
     for name in player 1 2 3; do
         local picture="$path/$name.jpg"
         [[ "$name" == player ]] && picture=$EMBEDDED_PLAYER
-        convert "$picture" -filter point -resize 75x56! "$RW_TMP/scaled.png"
+        convert "$picture" -resize 25x19! "$RW_TMP/scaled.png"
         error=$(compare -metric RMSE "$RW_TMP/area.png" "$RW_TMP/scaled.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
         if awk -v e="$error" -v b="$best_error" 'BEGIN { exit !(e + 0 < b + 0) }'; then
             best=$name
