@@ -1,26 +1,36 @@
-# make run    build and start the game (from pictures/, where it finds its pictures)
-# make test   build and run every test, the real-window ones (Xvfb) included
-# make bench  build and run the benchmarks
-# make build  install what is missing, configure and build into build/
+# make run    install what building and running need, build only the game, and start it (from
+#             pictures/, where it finds its pictures)
+# make test   install the rest, build everything and run every test, the real-window ones (Xvfb)
+#             included
+# make bench  build everything and run the benchmarks
+# make build  install what is missing, configure and build everything into build/
 # make clean  remove build/
 
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test bench build deps configure clean
+.PHONY: all run test bench build deps deps-run configure configure-game clean
 
 all: build
 
 deps:
-	scripts/install-deps.sh
+	scripts/install-deps.sh test
+
+deps-run:
+	scripts/install-deps.sh run
+
+# The game alone needs neither GoogleTest nor Google Benchmark.
+configure-game: deps-run
+	cmake -S . -B $(BUILD_DIR) -DBUILD_TESTING=OFF
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR)
+	cmake -S . -B $(BUILD_DIR) -DBUILD_TESTING=ON
 
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-run: build
+run: configure-game
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target snowfall
 	cd pictures && ../$(BUILD_DIR)/snowfall
 
 test: build

@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and benchmarking snowfall need, and only
-# those that are missing: a second run asks dpkg only, and needs neither root nor the network.
+# Installs the Debian packages that snowfall needs, and only those that are missing: a second run
+# asks dpkg only, and needs neither root nor the network.
+#
+#   install-deps.sh run    what building and running the game need
+#   install-deps.sh test   that, and what the tests, the benchmarks and the picture tool need
+#                          (the default)
 set -euo pipefail
 
-packages=(
+run_packages=(
     # build tools
     cmake g++ make pkg-config
     # libraries
     libsdl2-dev libx11-dev libxrandr-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
     # fonts
     fonts-wqy-microhei fonts-dejavu-core
-    # tests and benchmarks
-    libgtest-dev googletest libbenchmark-dev
+)
+test_packages=(
+    # tests and benchmarks; zlib for the picture tool's PNG icons
+    libgtest-dev googletest libbenchmark-dev zlib1g-dev
     # real-window tests: a virtual X server, input, screenshots, X properties
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
     # a small window manager and a tool to ask it for window states, for the tests under one
     openbox wmctrl
+    # the installed tree's validators: desktop entry, AppStream metainfo, manual page
+    desktop-file-utils appstream man-db
 )
+
+case "${1:-test}" in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

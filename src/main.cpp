@@ -1,4 +1,5 @@
 // The program's start: the application object, the game window, the message loop, the exit code.
+#include "command_line.h"
 #include "desktop/desktop.h"
 #include "desktop/sdl_backend.h"
 #include "forms/application.h"
@@ -10,8 +11,11 @@
 #include <cstdio>
 #include <exception>
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
+    // Answered before anything else, so that they work without a display.
+    if (PrintHelpOrVersion(argc, argv))
+        return 0;
     const std::string executablePath = forms::ExecutablePath(argv[0]);
     std::unique_ptr<desktop::SdlBackend> backend;
     try {

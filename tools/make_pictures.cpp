@@ -5,12 +5,14 @@
 //   <assets-dir>/icon.rgba         32x32 window icon, one little-endian 0xAARRGGBB word a pixel
 //   <pictures-dir>/1.jpg, 2.jpg    two animation frames of the figure (waving)
 //   <pictures-dir>/3.jpg           the figure hit by a snowball
+//   <icons-dir>/snowfall-<n>.png   the window icon's drawing for the desktop, n = 16 ... 256 pixels
+//   <icons-dir>/snowfall.svg       the same drawing, scalable
 //
 // Nothing is copied from elsewhere: a small rasteriser fills signed-distance shapes, anti-aliased by
 // supersampling, and a value-noise function and a fixed-seed random generator give texture, so every
 // run writes the same bytes.
 //
-// Usage: make_pictures <assets-dir> <pictures-dir>
+// Usage: make_pictures <assets-dir> <pictures-dir> <icons-dir>
 
 #include <algorithm>
 #include <array>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include <jpeglib.h>  // after <cstdio>: it uses FILE and size_t without declaring them
+#include <zlib.h>
 
 namespace {
 
@@ -899,7 +902,10 @@ JpegSettings playerJpegSettings()
 }
 
 // ------------------------------------------------------------------------------------------------
-// The icon: a white snowflake on a round blue badge, in the 16 VGA colours with a 1-bit mask
+// The icon: a white snowflake on a round blue badge, in the 16 VGA colours. One drawing, made of
+// discs, rings and round-ended strokes on a 32-unit square, gives the window icon (32x32, each
+// pixel fully in or out, as a 1-bit mask allows), the anti-aliased PNGs of the desktop's icon
+// sizes and the scalable SVG.
 
 constexpr int kIconSize = 32;
 
@@ -910,63 +916,204 @@ enum class Vga : std::uint32_t {
     Blue = 0x0000ff, Fuchsia = 0xff00ff, Aqua = 0x00ffff, White = 0xffffff,
 };
 
-// Each pixel takes the colour of the last shape whose inside holds the pixel's centre; pixels no
-// shape holds stay transparent (0).
-class IconCanvas {
-public:
-    void fill(const Shape& shape, Vga colour)
-    {
-        for (int y = 0; y < kIconSize; ++y)
-            for (int x = 0; x < kIconSize; ++x)
-                if (shape.distance(x + 0.5f, y + 0.5f) < 0)
-                    m_pixels[y * kIconSize + x] = 0xff000000u | std::uint32_t(colour);
-    }
-
-    // Little-endian words: each pixel's bytes are B, G, R, A.
-    std::vector<unsigned char> bytes() const
-    {
-        std::vector<unsigned char> out;
-        for (std::uint32_t p : m_pixels)
-            for (int shift = 0; shift < 32; shift += 8)
-                out.push_back(static_cast<unsigned char>(p >> shift));
-        return out;
-    }
-
-private:
-    std::array<std::uint32_t, kIconSize * kIconSize> m_pixels {};
+// One piece of the icon's drawing, in icon units: a disc (a, r1), a ring (a, r1 inside, r2
+// outside) or a stroke with round ends from a to b, r1 thick as a radius.
+struct IconPart {
+    enum class Kind { Disc, Ring, Stroke } kind;
+    Point a;
+    Point b;
+    float r1;
+    float r2;
+    Vga colour;
 };
 
-IconCanvas drawIcon()
+Shape iconPartShape(const IconPart& part, float scale)
 {
-    IconCanvas icon;
+    const Point a {part.a.x * scale, part.a.y * scale}, b {part.b.x * scale, part.b.y * scale};
+    if (part.kind == IconPart::Kind::Disc)
+        return circle(a, part.r1 * scale);
+    if (part.kind == IconPart::Kind::Ring)
+        return ring(a, part.r1 * scale, part.r2 * scale);
+    return capsule(a, b, part.r1 * scale);
+}
+
+std::vector<IconPart> iconDrawing()
+{
+    using Kind = IconPart::Kind;
     const Point centre {16, 16};
-    icon.fill(circle(centre, 15.9f), Vga::Navy);
-    icon.fill(ring(centre, 13.8f, 15.9f), Vga::Blue);
+    std::vector<IconPart> parts {
+        {Kind::Disc, centre, {}, 15.9f, 0, Vga::Navy},
+        {Kind::Ring, centre, {}, 13.8f, 15.9f, Vga::Blue},
+    };
     for (int arm = 0; arm < 6; ++arm) {
         const float a = std::numbers::pi_v<float> / 3 * arm;
         const float dx = std::sin(a), dy = -std::cos(a);
-        const Point tip {centre.x + 11 * dx, centre.y + 11 * dy};
-        icon.fill(capsule(centre, tip, 1.2f), Vga::White);
+        parts.push_back({Kind::Stroke, centre, {centre.x + 11 * dx, centre.y + 11 * dy}, 1.2f, 0, Vga::White});
         // A V of side branches two thirds of the way out.
         const Point fork {centre.x + 6.8f * dx, centre.y + 6.8f * dy};
         for (float turn : {-1.f, 1.f}) {
             const float b = a + turn * std::numbers::pi_v<float> / 3;
-            icon.fill(capsule(fork, {fork.x + 3.6f * std::sin(b), fork.y - 3.6f * std::cos(b)}, 0.8f), Vga::White);
+            parts.push_back({Kind::Stroke, fork, {fork.x + 3.6f * std::sin(b), fork.y - 3.6f * std::cos(b)}, 0.8f, 0,
+                             Vga::White});
         }
     }
-    icon.fill(circle(centre, 2.7f), Vga::Aqua);
-    return icon;
+    parts.push_back({Kind::Disc, centre, {}, 2.7f, 0, Vga::Aqua});
+    return parts;
+}
+
+// The window icon: each pixel takes the colour of the last part whose inside holds the pixel's
+// centre; pixels no part holds stay transparent (0). Little-endian 0xAARRGGBB words: each
+// pixel's bytes are B, G, R, A.
+std::vector<unsigned char> windowIconBytes()
+{
+    std::array<std::uint32_t, kIconSize * kIconSize> pixels {};
+    for (const IconPart& part : iconDrawing()) {
+        const Shape shape = iconPartShape(part, 1);
+        for (int y = 0; y < kIconSize; ++y)
+            for (int x = 0; x < kIconSize; ++x)
+                if (shape.distance(x + 0.5f, y + 0.5f) < 0)
+                    pixels[y * kIconSize + x] = 0xff000000u | std::uint32_t(part.colour);
+    }
+    std::vector<unsigned char> out;
+    for (std::uint32_t p : pixels)
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<unsigned char>(p >> shift));
+    return out;
+}
+
+// The icon at `size` pixels square as 8-bit RGBA rows, anti-aliased: each part covers a pixel by
+// the share of its 4x4 sample points inside the part, and is laid over what is below it.
+std::vector<unsigned char> iconPixels(int size)
+{
+    constexpr int kGrid = 4;
+    std::vector<Rgb> colour(std::size_t(size) * size);  // premultiplied by alpha
+    std::vector<float> alpha(colour.size());
+    for (const IconPart& part : iconDrawing()) {
+        const Shape shape = iconPartShape(part, float(size) / kIconSize);
+        const Rgb paint = hex(std::uint32_t(part.colour));
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float d = shape.distance(x + 0.5f, y + 0.5f);
+                float coverage = d < -1 ? 1 : 0;
+                if (d >= -1 && d <= 1) {
+                    int hits = 0;
+                    for (int sy = 0; sy < kGrid; ++sy)
+                        for (int sx = 0; sx < kGrid; ++sx)
+                            hits += shape.distance(x + (sx + 0.5f) / kGrid, y + (sy + 0.5f) / kGrid) < 0;
+                    coverage = float(hits) / (kGrid * kGrid);
+                }
+                const std::size_t i = std::size_t(y) * size + x;
+                colour[i] = colour[i] * (1 - coverage) + paint * coverage;
+                alpha[i] = alpha[i] * (1 - coverage) + coverage;
+            }
+        }
+    }
+    std::vector<unsigned char> rgba;
+    for (std::size_t i = 0; i < colour.size(); ++i) {
+        const Rgb c = alpha[i] > 0 ? colour[i] * (1 / alpha[i]) : Rgb {};
+        for (float channel : {c.r, c.g, c.b, alpha[i]})
+            rgba.push_back(static_cast<unsigned char>(std::lround(clamp01(channel) * 255)));
+    }
+    return rgba;
+}
+
+// A PNG file of 8-bit RGBA pixels, `width` a row, rows top down.
+std::vector<unsigned char> encodePng(const std::vector<unsigned char>& rgba, int width, int height)
+{
+    std::vector<unsigned char> out {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto put32 = [](std::vector<unsigned char>& bytes, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<unsigned char>(v >> shift));
+    };
+    auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
+        put32(out, std::uint32_t(data.size()));
+        const std::size_t typeAt = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        put32(out, std::uint32_t(crc32(0, out.data() + typeAt, uInt(out.size() - typeAt))));
+    };
+
+    std::vector<unsigned char> header;
+    put32(header, std::uint32_t(width));
+    put32(header, std::uint32_t(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, no interlace
+    chunk("IHDR", header);
+
+    // Each row starts with its filter type: 0, none.
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    std::vector<unsigned char> raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgba.begin() + std::ptrdiff_t(y * rowBytes), rgba.begin() + std::ptrdiff_t((y + 1) * rowBytes));
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+        std::fprintf(stderr, "zlib could not compress the icon\n");
+        std::exit(1);
+    }
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
+// The same drawing as SVG elements on a 32-unit view box.
+std::vector<unsigned char> iconSvg()
+{
+    auto number = [](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4g", v);
+        return std::string(text);
+    };
+    auto colourName = [](Vga colour) {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%06x", unsigned(colour));
+        return std::string(text);
+    };
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n";
+    for (const IconPart& part : iconDrawing()) {
+        const std::string centre = "cx=\"" + number(part.a.x) + "\" cy=\"" + number(part.a.y) + "\"";
+        switch (part.kind) {
+        case IconPart::Kind::Disc:
+            svg += "  <circle " + centre + " r=\"" + number(part.r1) + "\" fill=\"" + colourName(part.colour) +
+                   "\" stroke=\"none\"/>\n";
+            break;
+        case IconPart::Kind::Ring:
+            svg += "  <circle " + centre + " r=\"" + number((part.r1 + part.r2) / 2) + "\" fill=\"none\" stroke=\"" +
+                   colourName(part.colour) + "\" stroke-width=\"" + number(part.r2 - part.r1) + "\"/>\n";
+            break;
+        case IconPart::Kind::Stroke:
+            svg += "  <line x1=\"" + number(part.a.x) + "\" y1=\"" + number(part.a.y) + "\" x2=\"" + number(part.b.x) +
+                   "\" y2=\"" + number(part.b.y) + "\" stroke=\"" + colourName(part.colour) + "\" stroke-width=\"" +
+                   number(2 * part.r1) + "\" stroke-linecap=\"round\"/>\n";
+            break;
+        }
+    }
+    svg += "</svg>\n";
+    return {svg.begin(), svg.end()};
+}
+
+// The desktop's icon files: snowfall-<size>.png for the usual theme sizes, and snowfall.svg.
+bool writeDesktopIcons(const std::filesystem::path& folder)
+{
+    bool ok = true;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        ok &= writeFile(folder / ("snowfall-" + std::to_string(size) + ".png"), encodePng(iconPixels(size), size, size));
+    ok &= writeFile(folder / "snowfall.svg", iconSvg());
+    return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <assets-dir> <pictures-dir>\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <assets-dir> <pictures-dir> <icons-dir>\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path assets = argv[1], pictures = argv[2];
+    const std::filesystem::path assets = argv[1], pictures = argv[2], icons = argv[3];
 
     JpegSettings background;
     background.progressive = true;
@@ -974,7 +1121,7 @@ int main(int argc, char** argv)
     background.dotsPerInch = 120;
     bool ok = writeFile(assets / "background.jpg",
                         encodeJpegNearSize(drawBackground(), background, kBackgroundTargetBytes));
-    ok &= writeFile(assets / "icon.rgba", drawIcon().bytes());
+    ok &= writeFile(assets / "icon.rgba", windowIconBytes());
 
     const JpegSettings player = playerJpegSettings();
     const Pose standing {}, armOut {.rightArm = 100}, armUp {.rightArm = 160};
@@ -983,5 +1130,6 @@ int main(int argc, char** argv)
     ok &= writeFile(pictures / "1.jpg", encodeJpeg(drawPlayer(armOut), player));
     ok &= writeFile(pictures / "2.jpg", encodeJpeg(drawPlayer(armUp), player));
     ok &= writeFile(pictures / "3.jpg", encodeJpeg(drawPlayer(hit), player));
+    ok &= writeDesktopIcons(icons);
     return ok ? 0 : 1;
 }

@@ -135,6 +135,11 @@ SdlBackend::SdlBackend()
     // A desktop window, not a full-screen game: leave the screensaver and the compositor be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The desktop entry names this window class (StartupWMClass) so that the menu and the taskbar
+    // know the window as the game's. Left to itself SDL uses the executable's file name, which a
+    // renamed or wrapped binary would change. SDL reads the class from the environment only; one
+    // set there by the user still wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "snowfall", 0);
 
     // Without a display SDL 2 falls back to its "offscreen" driver and opens invisible windows.
     // Only the desktop's window systems will do, so that having no display is an error.

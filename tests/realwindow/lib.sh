@@ -277,6 +277,21 @@ print_box()
     echo "$count $((rx + x)) $((ry + y)) $((rx + x + w)) $((ry + y + h))"
 }
 
+# The face colour of the error box; nothing in the forest has it, and below the row of controls
+# at the top of the window only the box does.
+readonly BOX_FACE="#ECE9D8"
+
+# Prints "left top right bottom" of the error box's face in FILE, or nothing when no box is shown.
+# A box is a large area of its face colour: a few stray pixels of it are not one.
+box_in()
+{
+    local count left top right bottom
+    read -r count left top right bottom <<<"$(colour_box "$1" "$RW_PLAYFIELD" "$BOX_FACE")"
+    if [[ "$count" -gt 5000 ]]; then
+        echo "$left $top $right $bottom"
+    fi
+}
+
 # Prints how many pixels in REGION of FILE are pure white.
 white_count()
 {

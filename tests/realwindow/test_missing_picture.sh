@@ -8,24 +8,10 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 rw_init "$@"
 
-# The face colour of the box; nothing in the forest has it, and below the row of controls at the
-# top of the window only the box does.
-readonly BOX_FACE="#ECE9D8"
 # Points of the background away from the box, the player picture and the controls.
 readonly FREE_POINTS=("60 650" "980 420" "200 560" "900 640" "480 660" "120 380" "560 150" "860 200")
 
 BOX=""
-
-# Prints "left top right bottom" of the box's face in FILE, or nothing when no box is shown. A
-# box is a large area of its face colour: a few stray pixels of it are not one.
-box_in()
-{
-    local count left top right bottom
-    read -r count left top right bottom <<<"$(colour_box "$1" "$RW_PLAYFIELD" "$BOX_FACE")"
-    if [[ "$count" -gt 5000 ]]; then
-        echo "$left $top $right $bottom"
-    fi
-}
 
 # Waits up to SECONDS for the box and keeps where it is in BOX.
 wait_for_box()

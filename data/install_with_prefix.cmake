@@ -1,0 +1,25 @@
+# Included by the install step: writes the desktop entry and the manual page with the folders of
+# the prefix being installed to, and installs them. The SNOWFALL_* variables come from
+# data/CMakeLists.txt; CMAKE_INSTALL_PREFIX is the prefix of this install.
+
+# A GNUInstallDirs folder as it is on the installed system: relative ones lie under the prefix.
+function(installed_folder result folder)
+  if(IS_ABSOLUTE "${folder}")
+    set(${result} "${folder}" PARENT_SCOPE)
+  else()
+    set(${result} "${CMAKE_INSTALL_PREFIX}/${folder}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+installed_folder(SNOWFALL_FULL_BINDIR "${SNOWFALL_BINDIR}")
+installed_folder(SNOWFALL_FULL_DATADIR "${SNOWFALL_DATADIR}")
+installed_folder(SNOWFALL_FULL_MANDIR "${SNOWFALL_MANDIR}")
+set(SNOWFALL_PICTURES "${SNOWFALL_FULL_DATADIR}/snowfall/pictures")
+
+configure_file("${SNOWFALL_TEMPLATES}/snowfall.desktop.in" "${SNOWFALL_WRITE_DIR}/${SNOWFALL_APP_ID}.desktop" @ONLY)
+configure_file("${SNOWFALL_TEMPLATES}/snowfall.6.in" "${SNOWFALL_WRITE_DIR}/snowfall.6" @ONLY)
+
+# file(INSTALL) puts DESTDIR in front and lists the files in the install manifest.
+file(INSTALL DESTINATION "${SNOWFALL_FULL_DATADIR}/applications" TYPE FILE
+  FILES "${SNOWFALL_WRITE_DIR}/${SNOWFALL_APP_ID}.desktop")
+file(INSTALL DESTINATION "${SNOWFALL_FULL_MANDIR}/man6" TYPE FILE FILES "${SNOWFALL_WRITE_DIR}/snowfall.6")
