@@ -194,7 +194,7 @@ TEST(PictureFiles, AMissingFrameFileShowsNoHitPictureAndItsReportsStayBounded)
 
     ASSERT_TRUE(game.RunFor(60'000));
     EXPECT_GE(game.boxes.size(), 2u); // still reported, now and then
-    EXPECT_LE(game.boxes.size(), static_cast<std::size_t>(60'000 / forms::TApplication::kRepeatQuietMs + 2));
+    EXPECT_LE(game.boxes.size(), static_cast<std::size_t>(60'000 / forms::TApplication::kQuietAfterBoxMs + 2));
     EXPECT_NE(Game.Flakes[0]->BoundsRect(), firstFlake);
 }
 
