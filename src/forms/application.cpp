@@ -91,14 +91,19 @@ public:
         , m_disabled(mainWindow && mainWindow->Enabled() ? mainWindow : nullptr)
         , m_boxIsPrimary(!m_primary || !m_primary->Visible())
     {
+    }
+
+    // Separate from the constructor so that the destructor undoes a showing that failed half-way.
+    void Open()
+    {
         if (m_disabled)
             m_disabled->SetEnabled(false);
         m_desktop.ReleaseCapture();
         if (m_boxIsPrimary)
-            m_desktop.SetPrimaryWindow(&box);
-        box.SetVisible(true);
-        m_desktop.SetFocus(&box);
-        m_openBox = &box;
+            m_desktop.SetPrimaryWindow(&m_box);
+        m_box.SetVisible(true);
+        m_desktop.SetFocus(&m_box);
+        m_openBox = &m_box;
     }
 
     ~ModalBoxScope()
@@ -266,6 +271,7 @@ void TApplication::RunErrorBox(const std::string& caption, const std::string& te
     bool mainShown = mainWindow && mainWindow->Visible();
     ErrorBox box(m_desktop, m_fonts, caption, text, mainShown ? mainWindow->Bounds() : m_desktop.WorkArea());
     ModalBoxScope modal(m_desktop, box, mainWindow, m_openBox);
+    modal.Open();
     ++m_boxesShown;
     m_desktop.RunUntil([&box] { return box.Closed(); });
 }
