@@ -155,6 +155,7 @@ TApplication::TApplication(desktop::Desktop& desktop, const std::string& executa
     if (!icon.Empty())
         m_desktop.GetBackend().SetIcon(icon);
     m_desktop.SetFailureHandler([this](std::exception_ptr failure) { HandleException(failure); });
+    m_fonts.SetWarningSink([this](const std::string& warning) { std::fprintf(stderr, "%s: %s\n", m_title.c_str(), warning.c_str()); });
 }
 
 TApplication::~TApplication()
