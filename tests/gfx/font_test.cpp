@@ -1,6 +1,7 @@
 #include "gfx/font.h"
 
 #include "gfx/canvas.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <functional>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -185,34 +183,9 @@ TEST_F(FontTest, ControlCharactersShowNothing)
 }
 
 // fontconfig reads its configuration and the user's language once per process, so what depends
-// on them runs in a child process that sets its environment before anything opens a font, and
-// hands back what it found as text. (Run through CTest, each test has a process of its own, so
-// fontconfig has not started in the parent either.)
-std::string InChild(const std::vector<std::pair<std::string, std::string>>& environment, const std::function<std::string()>& work)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return "no pipe";
-    pid_t child = fork();
-    if (child == 0) {
-        close(out[0]);
-        for (const auto& [name, value] : environment)
-            setenv(name.c_str(), value.c_str(), 1);
-        std::string result = work();
-        ssize_t written = write(out[1], result.data(), result.size());
-        _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    close(out[1]);
-    std::string result;
-    char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "the child failed";
-}
-
+// on them runs in a child process that sets its environment before anything opens a font. (Run
+// through CTest, each test has a process of its own, so fontconfig has not started in the parent
+// either.)
 // A fontconfig configuration in a folder of its own that knows only the given font folders.
 class FontConfigFile {
 public:
