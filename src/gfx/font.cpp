@@ -374,7 +374,7 @@ private:
             }
         }
         if (IsChinese(cp))
-            m_warnings->Once("no installed font has the Chinese characters of the game's texts; they show as empty boxes (install the package fonts-wqy-microhei)");
+            m_warnings->Once("no installed font has the Chinese characters to be drawn, so they show as empty boxes; install the package fonts-wqy-microhei");
         return { &m_faces.front(), 0 };
     }
 
