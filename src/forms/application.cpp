@@ -6,6 +6,7 @@
 #include "forms/form.h"
 #include "gfx/codepage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <typeinfo>
 
@@ -43,6 +44,8 @@ std::string FailureMessage(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (const Exception& e) {
         return e.Message();
+    } catch (const std::bad_alloc&) {
+        return "Out of memory";
     } catch (const std::exception& e) {
         return gfx::Utf8ToCp950(e.what());
     } catch (...) {
@@ -63,6 +66,78 @@ std::string FailureClassName(std::exception_ptr failure)
     } catch (...) {
         return "Exception";
     }
+}
+
+namespace {
+
+// Writes a report to standard error, for when it cannot be shown in a box (`whyNotShown` says
+// why) or must also be seen without one. Never throws: this is the last resort.
+void ReportOnStandardError(const std::string& title, const std::string& text, std::exception_ptr whyNotShown) noexcept
+{
+    try {
+        std::string reason;
+        if (whyNotShown)
+            reason = " (no box could show it: " + gfx::Cp950ToUtf8(FailureMessage(whyNotShown)) + ")";
+        std::fprintf(stderr, "%s: %s%s\n", title.c_str(), gfx::Cp950ToUtf8(text).c_str(), reason.c_str());
+    } catch (...) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    }
+}
+
+// What holds while an error box is open, undone however its loop ends: the box has the focus and
+// the mouse (a drag or a pressed button loses it), the main window takes no input, and when the
+// main window is not on screen (a failure while it is being shown, or at start-up) the box itself
+// is what the native window shows.
+class ModalBoxScope {
+public:
+    ModalBoxScope(desktop::Desktop& desktop, ErrorBox& box, desktop::Window* mainWindow, const ErrorBox*& openBox)
+        : m_desktop(desktop)
+        , m_box(box)
+        , m_openBox(openBox)
+        , m_focus(desktop.Focus())
+        , m_primary(desktop.PrimaryWindow())
+        , m_disabled(mainWindow && mainWindow->Enabled() ? mainWindow : nullptr)
+        , m_boxIsPrimary(!m_primary || !m_primary->Visible())
+    {
+    }
+
+    // Separate from the constructor so that the destructor undoes a showing that failed half-way.
+    void Open()
+    {
+        if (m_disabled)
+            m_disabled->SetEnabled(false);
+        m_desktop.ReleaseCapture();
+        if (m_boxIsPrimary)
+            m_desktop.SetPrimaryWindow(&m_box);
+        m_box.SetVisible(true);
+        m_desktop.SetFocus(&m_box);
+        m_openBox = &m_box;
+    }
+
+    ~ModalBoxScope()
+    {
+        m_openBox = nullptr;
+        m_box.SetVisible(false);
+        if (m_boxIsPrimary)
+            m_desktop.SetPrimaryWindow(m_primary);
+        if (m_disabled)
+            m_disabled->SetEnabled(true);
+        m_desktop.SetFocus(m_focus && m_focus->CanTakeFocus() ? m_focus : nullptr);
+    }
+
+    ModalBoxScope(const ModalBoxScope&) = delete;
+    ModalBoxScope& operator=(const ModalBoxScope&) = delete;
+
+private:
+    desktop::Desktop& m_desktop;
+    ErrorBox& m_box;
+    const ErrorBox*& m_openBox;
+    desktop::Window* m_focus;
+    desktop::Window* m_primary;
+    desktop::Window* m_disabled;
+    bool m_boxIsPrimary;
+};
+
 }
 
 TApplication& ApplicationOf(TComponent* component)
@@ -88,11 +163,14 @@ TApplication::TApplication(desktop::Desktop& desktop, const std::string& executa
     if (!icon.Empty())
         m_desktop.GetBackend().SetIcon(icon);
     m_desktop.SetFailureHandler([this](std::exception_ptr failure) { HandleException(failure); });
+    m_fonts.SetWarningSink([this](const std::string& warning) { std::fprintf(stderr, "%s: %s\n", m_title.c_str(), warning.c_str()); });
 }
 
 TApplication::~TApplication()
 {
     m_desktop.SetFailureHandler(nullptr);
+    if (m_waitingTimer)
+        m_desktop.KillTimer(m_waitingTimer);
     DestroyComponents();
 }
 
@@ -116,41 +194,95 @@ void TApplication::Terminate()
     m_desktop.PostQuit();
 }
 
-void TApplication::HandleException(std::exception_ptr failure)
+void TApplication::HandleException(std::exception_ptr failure) noexcept
 {
-    ShowException(FailureMessage(failure));
+    try {
+        ShowException(FailureMessage(failure));
+    } catch (...) {
+        std::fprintf(stderr, "%s: a failure could not be reported\n", m_title.c_str());
+    }
 }
 
-void TApplication::ShowException(const std::string& message)
+void TApplication::ShowException(const std::string& message) noexcept
 {
-    std::string text = WithFullStop(message);
-    if (m_openBox)
-        return;
-    if (text == m_lastDismissed && m_desktop.Now() - m_lastDismissedAt < kRepeatQuietMs)
-        return;
+    try {
+        std::string text = WithFullStop(message);
+        if (m_desktop.QuitTaken()) {
+            // The loop has ended, so no box could be answered any more.
+            ReportOnStandardError(m_title, text, nullptr);
+            return;
+        }
+        if (m_openBox || m_desktop.Now() < m_quietUntil) {
+            HoldBack(text);
+            return;
+        }
+        ShowNow(text);
+    } catch (...) {
+        ReportOnStandardError(m_title, message, std::current_exception());
+    }
+}
 
-    gfx::Rect over = m_mainForm && m_mainForm->Visible() ? m_mainForm->Handle().Bounds() : m_desktop.WorkArea();
-    ErrorBox box(m_desktop, m_fonts, m_title, text, over);
-    desktop::Window* focus = m_desktop.Focus();
+void TApplication::ShowNow(const std::string& text)
+{
+    try {
+        RunErrorBox(m_title, text);
+    } catch (...) {
+        ReportOnStandardError(m_title, text, std::current_exception());
+    }
+    m_lastClosed = text;
+    m_quietUntil = m_desktop.Now() + kQuietAfterBoxMs;
+    ScheduleWaitingReport();
+}
+
+void TApplication::HoldBack(const std::string& text)
+{
+    bool onScreen = m_openBox && m_openBox->Text() == text;
+    bool justClosed = !m_openBox && text == m_lastClosed;
+    bool waiting = std::find(m_waiting.begin(), m_waiting.end(), text) != m_waiting.end();
+    if (onScreen || justClosed || waiting || m_waiting.size() >= kMaxWaitingReports)
+        return;
+    m_waiting.push_back(text);
+    if (!m_openBox)
+        ScheduleWaitingReport();
+}
+
+void TApplication::ScheduleWaitingReport()
+{
+    if (m_waitingTimer) {
+        m_desktop.KillTimer(m_waitingTimer);
+        m_waitingTimer = 0;
+    }
+    // While a box is open, its closing schedules the next report.
+    if (m_waiting.empty() || m_openBox)
+        return;
+    std::int64_t delay = std::max<std::int64_t>(1, m_quietUntil - m_desktop.Now());
+    m_waitingTimer = m_desktop.SetTimer(static_cast<int>(delay), [this] { ShowWaitingReport(); });
+}
+
+void TApplication::ShowWaitingReport()
+{
+    m_desktop.KillTimer(m_waitingTimer);
+    m_waitingTimer = 0;
+    if (m_waiting.empty() || m_openBox)
+        return;
+    if (m_desktop.Now() < m_quietUntil) {
+        ScheduleWaitingReport();
+        return;
+    }
+    std::string text = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    ShowNow(text);
+}
+
+void TApplication::RunErrorBox(const std::string& caption, const std::string& text)
+{
     desktop::Window* mainWindow = m_mainForm ? &m_mainForm->Handle() : nullptr;
-    bool reenable = mainWindow && mainWindow->Enabled();
-    if (reenable)
-        mainWindow->SetEnabled(false);
-    // A drag or a pressed button loses the mouse to the box.
-    m_desktop.ReleaseCapture();
-    box.SetVisible(true);
-    m_desktop.SetFocus(&box);
-    m_openBox = &box;
+    bool mainShown = mainWindow && mainWindow->Visible();
+    ErrorBox box(m_desktop, m_fonts, caption, text, mainShown ? mainWindow->Bounds() : m_desktop.WorkArea());
+    ModalBoxScope modal(m_desktop, box, mainWindow, m_openBox);
+    modal.Open();
     ++m_boxesShown;
-
     m_desktop.RunUntil([&box] { return box.Closed(); });
-
-    m_openBox = nullptr;
-    m_lastDismissed = text;
-    m_lastDismissedAt = m_desktop.Now();
-    if (reenable)
-        mainWindow->SetEnabled(true);
-    m_desktop.SetFocus(focus && focus->CanTakeFocus() ? focus : nullptr);
 }
 
 }
@@ -165,16 +297,11 @@ std::string TApplication::StartupFailureText(std::exception_ptr failure)
 void TApplication::ShowStartupFailure(std::exception_ptr failure)
 {
     std::string text = StartupFailureText(failure);
-    std::fprintf(stderr, "%s: %s\n", m_title.c_str(), gfx::Cp950ToUtf8(text).c_str());
+    ReportOnStandardError(m_title, text, nullptr);
     try {
-        ErrorBox box(m_desktop, m_fonts, "Application Error", text, m_desktop.WorkArea());
-        // The game window never came up, so the box is what the program shows.
-        m_desktop.SetPrimaryWindow(&box);
-        box.SetVisible(true);
-        m_desktop.SetFocus(&box);
-        m_desktop.RunUntil([&box] { return box.Closed(); });
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: the failure box could not be shown: %s\n", m_title.c_str(), e.what());
+        RunErrorBox("Application Error", text);
+    } catch (...) {
+        ReportOnStandardError(m_title, "the failure box could not be shown", std::current_exception());
     }
 }
 

@@ -24,6 +24,14 @@ public:
     void OnCloseRequest() override { m_form.Close(); }
     void OnMovedByWindowSystem() override { m_form.WindowMoved(Bounds()); }
 
+    // While a drag holds the mouse, every press belongs to the drag and does nothing: neither
+    // the control under the pointer nor the form sees it. Only a release or Esc ends the drag.
+    void OnMouseDown(desktop::MouseButton button, gfx::Point p, unsigned mods, int clicks) override
+    {
+        if (!m_form.DragControl())
+            ControlWindow::OnMouseDown(button, p, mods, clicks);
+    }
+
 private:
     TForm& m_form;
 };
@@ -161,14 +169,6 @@ void TForm::EndDrag()
     GetDesktop().SetCursor(desktop::CursorShape::Arrow);
     if (GetDesktop().Capture() == &Handle())
         GetDesktop().ReleaseCapture();
-}
-
-void TForm::MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y)
-{
-    // While a drag holds the mouse, presses belong to the drag.
-    if (m_dragControl)
-        return;
-    TWinControl::MouseDownOnSelf(button, shift, x, y);
 }
 
 void TForm::WindowMouseUp(desktop::MouseButton button, gfx::Point, unsigned)

@@ -59,7 +59,6 @@ public:
     void CaptureLost() override;
 
 protected:
-    void MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y) override;
     void VisibleChanged() override;
 
 private:

@@ -41,6 +41,11 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName)
             ::close(fd);
         throw EFOpenError("Cannot open file " + fileName);
     }
+    // Closed however the reading ends: a file too large for memory fails in reserve.
+    struct FileCloser {
+        int fd;
+        ~FileCloser() { ::close(fd); }
+    } closer { fd };
     std::vector<std::uint8_t> data;
     data.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buffer[65536];
@@ -52,7 +57,6 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName)
             break;
         data.insert(data.end(), buffer, buffer + n);
     }
-    ::close(fd);
     return data;
 }
 

@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -38,6 +41,27 @@ struct FreeType {
     ~FreeType() { FT_Done_FreeType(library); }
     FreeType(const FreeType&) = delete;
     FreeType& operator=(const FreeType&) = delete;
+};
+
+// Tells the user, once each, what the fonts lack: text then shows incomplete, and a user who sees
+// empty boxes needs to know what to install.
+class FontWarnings {
+public:
+    void SetSink(std::function<void(const std::string&)> sink) { m_sink = std::move(sink); }
+
+    void Once(const std::string& message)
+    {
+        if (!m_said.insert(message).second)
+            return;
+        if (m_sink)
+            m_sink(message);
+        else
+            std::fprintf(stderr, "%s\n", message.c_str());
+    }
+
+private:
+    std::function<void(const std::string&)> m_sink;
+    std::set<std::string> m_said;
 };
 
 struct PatternDeleter {
@@ -172,6 +196,58 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i)
     return cp;
 }
 
+// Fonts are asked for with a fixed language, so that the faces chosen do not depend on the
+// user's locale: Latin text first, and Traditional Chinese for the characters the first face lacks.
+constexpr const char* kLatinLanguage = "en";
+constexpr const char* kChineseLanguage = "zh-tw";
+
+PatternPtr Request(const std::string& family, int pixelHeight, bool bold, const char* language)
+{
+    PatternPtr request(FcPatternCreate());
+    if (!request)
+        throw std::bad_alloc();
+    if (!family.empty())
+        FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddDouble(request.get(), FC_PIXEL_SIZE, pixelHeight);
+    FcPatternAddInteger(request.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(request.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddString(request.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language));
+    FcConfigSubstitute(nullptr, request.get(), FcMatchPattern);
+    FcDefaultSubstitute(request.get());
+    return request;
+}
+
+bool IsChinese(char32_t cp)
+{
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F)
+        || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+// A font that fontconfig could not find: its text takes room as if drawn, so that layouts stay
+// as they would be, but nothing shows.
+class MissingFont final : public Font {
+public:
+    explicit MissingFont(int pixelHeight)
+        : Font(pixelHeight)
+    {
+    }
+
+    int Ascent() const override { return PixelHeight() - Descent(); }
+    int Descent() const override { return PixelHeight() / 5; }
+    int TextWidth(std::string_view utf8) const override
+    {
+        int width = 0;
+        for (std::size_t i = 0; i < utf8.size();) {
+            char32_t cp = NextCodePoint(utf8, i);
+            width += IsChinese(cp) ? PixelHeight() : PixelHeight() / 2;
+        }
+        return width;
+    }
+
+private:
+    void Draw(Canvas&, int, int, std::string_view, Color) const override { }
+};
+
 int Round26Dot6(FT_Pos v)
 {
     return static_cast<int>((v + 32) >> 6);
@@ -179,14 +255,14 @@ int Round26Dot6(FT_Pos v)
 
 class FreeTypeFont final : public Font {
 public:
-    FreeTypeFont(std::shared_ptr<FreeType> freeType, PatternPtr request, std::vector<Face> faces,
-        FontSetPtr sorted, int pixelHeight, bool bold)
+    FreeTypeFont(std::shared_ptr<FreeType> freeType, std::shared_ptr<FontWarnings> warnings, std::string family,
+        std::vector<Face> faces, int pixelHeight, bool bold)
         : Font(pixelHeight)
         , m_freeType(std::move(freeType))
-        , m_request(std::move(request))
+        , m_warnings(std::move(warnings))
+        , m_family(std::move(family))
         , m_bold(bold)
         , m_faces(std::move(faces))
-        , m_sorted(std::move(sorted))
     {
         const FT_Size_Metrics& metrics = m_faces.front().Get()->size->metrics;
         m_ascent = Round26Dot6(metrics.ascender);
@@ -266,10 +342,10 @@ private:
             if (const FT_UInt index = FT_Get_Char_Index(face.Get(), cp))
                 return { &face, index };
         }
-        if (!m_sorted && !m_sortTried) {
-            m_sortTried = true;
+        if (!m_fallbackRequest) {
+            m_fallbackRequest = Request(m_family, PixelHeight(), m_bold, kChineseLanguage);
             FcResult result;
-            m_sorted.reset(FcFontSort(nullptr, m_request.get(), FcFalse, nullptr, &result));
+            m_sorted.reset(FcFontSort(nullptr, m_fallbackRequest.get(), FcFalse, nullptr, &result));
         }
         if (m_sorted) {
             for (int f = 0; f < m_sorted->nfont; ++f) {
@@ -287,7 +363,7 @@ private:
                     || std::find(m_failed.begin(), m_failed.end(), std::make_pair(path, index)) != m_failed.end();
                 if (seen)
                     continue;
-                PatternPtr prepared(FcFontRenderPrepare(nullptr, m_request.get(), const_cast<FcPattern*>(candidate)));
+                PatternPtr prepared(FcFontRenderPrepare(nullptr, m_fallbackRequest.get(), const_cast<FcPattern*>(candidate)));
                 if (!prepared || !OpenFace(m_freeType, prepared.get(), PixelHeight(), m_bold, m_faces)) {
                     m_failed.emplace_back(path, index);
                     continue;
@@ -297,6 +373,8 @@ private:
                 // fontconfig's coverage and FreeType's disagree; the face stays for other characters.
             }
         }
+        if (IsChinese(cp))
+            m_warnings->Once("no installed font has the Chinese characters to be drawn, so they show as empty boxes; install the package fonts-wqy-microhei");
         return { &m_faces.front(), 0 };
     }
 
@@ -358,15 +436,16 @@ private:
     }
 
     std::shared_ptr<FreeType> m_freeType;
-    PatternPtr m_request; // the request after fontconfig's substitutions, for finding fallbacks
+    std::shared_ptr<FontWarnings> m_warnings;
+    std::string m_family;
     bool m_bold;
     int m_ascent { 0 };
     int m_descent { 0 };
 
     // Everything below is filled in as text is measured and drawn.
     mutable std::vector<Face> m_faces; // [0] is the primary face; the rest are fallbacks
-    mutable FontSetPtr m_sorted;       // fontconfig's fonts in order of preference
-    mutable bool m_sortTried { false };
+    mutable PatternPtr m_fallbackRequest; // made when a character first needs a fallback
+    mutable FontSetPtr m_sorted;          // fontconfig's fonts in order of preference for it
     mutable std::vector<std::pair<std::string, int>> m_failed; // faces that would not open
     mutable std::vector<Glyph> m_glyphs;
     mutable std::vector<std::uint8_t> m_coverage;
@@ -374,29 +453,19 @@ private:
     mutable std::unordered_map<char32_t, std::int32_t> m_others;
 };
 
-std::shared_ptr<const Font> CreateFont(const std::shared_ptr<FreeType>& freeType, const std::string& family, int pixelHeight, bool bold)
+std::shared_ptr<const Font> CreateFont(const std::shared_ptr<FreeType>& freeType, const std::shared_ptr<FontWarnings>& warnings,
+    const std::string& family, int pixelHeight, bool bold)
 {
-    PatternPtr request(FcPatternCreate());
-    if (!request)
-        throw std::runtime_error("gfx::Font: out of memory");
-    if (!family.empty())
-        FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddDouble(request.get(), FC_PIXEL_SIZE, pixelHeight);
-    FcPatternAddInteger(request.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(request.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, request.get(), FcMatchPattern);
-    FcDefaultSubstitute(request.get());
-
+    PatternPtr request = Request(family, pixelHeight, bold, kLatinLanguage);
     std::vector<Face> faces;
     FcResult result;
     PatternPtr match(FcFontMatch(nullptr, request.get(), &result));
     if (match)
         OpenFace(freeType, match.get(), pixelHeight, bold, faces);
 
-    FontSetPtr sorted;
     if (faces.empty()) {
         // The best match would not open: the next best that does.
-        sorted.reset(FcFontSort(nullptr, request.get(), FcFalse, nullptr, &result));
+        FontSetPtr sorted(FcFontSort(nullptr, request.get(), FcFalse, nullptr, &result));
         for (int f = 0; sorted && f < sorted->nfont && faces.empty(); ++f) {
             PatternPtr prepared(FcFontRenderPrepare(nullptr, request.get(), sorted->fonts[f]));
             if (prepared)
@@ -404,17 +473,18 @@ std::shared_ptr<const Font> CreateFont(const std::shared_ptr<FreeType>& freeType
         }
     }
     if (faces.empty()) {
-        throw std::runtime_error("gfx::Font: fontconfig found no usable font for \"" + family
-            + "\" (is any font installed and fontconfig configured?)");
+        warnings->Once("no font found for \"" + family + "\" (fontconfig knows no usable font), so its text is not drawn;"
+            " installing the packages fonts-dejavu-core and fonts-wqy-microhei gives the program its fonts");
+        return std::make_shared<MissingFont>(pixelHeight);
     }
-    return std::make_shared<FreeTypeFont>(freeType, std::move(request), std::move(faces),
-        std::move(sorted), pixelHeight, bold);
+    return std::make_shared<FreeTypeFont>(freeType, warnings, family, std::move(faces), pixelHeight, bold);
 }
 
 }
 
 struct FontLibrary::State {
     std::shared_ptr<FreeType> freeType = std::make_shared<FreeType>();
+    std::shared_ptr<FontWarnings> warnings = std::make_shared<FontWarnings>();
     std::map<std::tuple<std::string, int, bool>, std::shared_ptr<const Font>> fonts;
 };
 
@@ -425,6 +495,11 @@ FontLibrary::FontLibrary()
 
 FontLibrary::~FontLibrary() = default;
 
+void FontLibrary::SetWarningSink(std::function<void(const std::string&)> sink)
+{
+    m_state->warnings->SetSink(std::move(sink));
+}
+
 std::shared_ptr<const Font> FontLibrary::Open(const std::string& family, int pixelHeight, bool bold)
 {
     pixelHeight = std::max(1, pixelHeight);
@@ -432,7 +507,7 @@ std::shared_ptr<const Font> FontLibrary::Open(const std::string& family, int pix
     const auto it = m_state->fonts.find(key);
     if (it != m_state->fonts.end())
         return it->second;
-    std::shared_ptr<const Font> font = CreateFont(m_state->freeType, family, pixelHeight, bold);
+    std::shared_ptr<const Font> font = CreateFont(m_state->freeType, m_state->warnings, family, pixelHeight, bold);
     m_state->fonts.emplace(std::move(key), font);
     return font;
 }

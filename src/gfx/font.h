@@ -2,6 +2,7 @@
 
 #include "gfx/color.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,8 +52,11 @@ public:
 
     // `family` is a family name as an application asks for it ("MS Sans Serif"); fontconfig picks
     // the closest installed face. `pixelHeight` is the character height in pixels (the em size).
-    // Throws std::runtime_error when no font at all can be found.
+    // When no font at all can be found, the font draws nothing (its text still takes room), and
+    // a warning says so.
     std::shared_ptr<const Font> Open(const std::string& family, int pixelHeight, bool bold);
+    // Where warnings about missing fonts go, each once: standard error unless set.
+    void SetWarningSink(std::function<void(const std::string&)> sink);
 
 private:
     struct State;

@@ -99,6 +99,48 @@ TEST(GameMouse, ADragEndsOnReleaseOrEscAndChangesNothing)
     EXPECT_EQ(game.form->Image2->BoundsRect(), (gfx::Rect { 700, 450, 75, 57 }));
 }
 
+TEST(GameMouse, NoPressDuringADragReachesAnyHandler)
+{
+    struct DragPressCase {
+        const char* where;
+        gfx::Point at;
+        MouseButton button;
+    };
+    const DragPressCase cases[] = {
+        { "background, right", { 300, 600 }, MouseButton::Right },
+        { "background, middle", { 300, 600 }, MouseButton::Middle },
+        { "background, left", { 300, 600 }, MouseButton::Left },
+        { "hit message box, right", { 100, 15 }, MouseButton::Right },
+        { "exit button, left", { 268, 16 }, MouseButton::Left },
+        { "key box sliver, middle", { 12, 2 }, MouseButton::Middle },
+        { "player picture, right", { 710, 460 }, MouseButton::Right },
+        { "outside the window, right", { 300, 760 }, MouseButton::Right },
+    };
+    for (const DragPressCase& c : cases) {
+        GameSession game;
+        game.form->Timer2->SetEnabled(false);
+        game.Show();
+        game.ParkFlakes();
+        ASSERT_TRUE(game.RunFor(130)) << c.where;
+        game.backend.Press({ 710, 460 });
+        game.backend.MoveMouse(c.at);
+        game.backend.Press(c.at, c.button);
+        ASSERT_TRUE(game.RunFor(200)) << c.where;
+        EXPECT_EQ(game.form->DragControl(), game.form->Image2) << c.where;
+        EXPECT_FALSE(game.form->Button1->Pressed()) << c.where;
+        EXPECT_FALSE(game.form->Edit1->Focused()) << c.where;
+
+        // Releasing the middle button leaves the drag running; the left or right one ends it.
+        game.backend.Release(c.at, c.button);
+        ASSERT_TRUE(game.RunFor(10)) << c.where;
+        EXPECT_EQ(game.form->DragControl() != nullptr, c.button == MouseButton::Middle) << c.where;
+        game.backend.Release(c.at);
+        ASSERT_TRUE(game.RunFor(200)) << c.where;
+        EXPECT_EQ(game.form->DragControl(), nullptr) << c.where;
+        EXPECT_EQ(game.backend.Cursor(), desktop::CursorShape::Arrow) << c.where;
+    }
+}
+
 TEST(GameMouse, TheWindowManagersCloseRequestEndsTheGame)
 {
     GameSession game;

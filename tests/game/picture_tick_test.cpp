@@ -1,4 +1,5 @@
 // The picture tick: which files it loads into the player picture, and every way a file can be bad.
+#include "support/child_process.h"
 #include "support/game_session.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
@@ -8,8 +9,10 @@
 #include "forms/exception.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -194,8 +197,43 @@ TEST(PictureFiles, AMissingFrameFileShowsNoHitPictureAndItsReportsStayBounded)
 
     ASSERT_TRUE(game.RunFor(60'000));
     EXPECT_GE(game.boxes.size(), 2u); // still reported, now and then
-    EXPECT_LE(game.boxes.size(), static_cast<std::size_t>(60'000 / forms::TApplication::kRepeatQuietMs + 2));
+    EXPECT_LE(game.boxes.size(), static_cast<std::size_t>(60'000 / forms::TApplication::kQuietAfterBoxMs + 2));
     EXPECT_NE(Game.Flakes[0]->BoundsRect(), firstFlake);
+}
+
+int OpenFileCount()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+TEST(PictureFiles, AFileTooLargeForMemoryIsReportedAsOutOfMemoryAndTheGameGoesOn)
+{
+    TempCurrentDir dir;
+    WritePictures(false);
+    { std::ofstream("1.jpg"); }
+    std::filesystem::resize_file("1.jpg", std::uintmax_t { 8 } << 30); // sparse: takes no room on disk
+    // The child's address space is limited, so that the allocation fails on any machine.
+    std::string result = InChild({}, [] {
+        rlimit limit { rlim_t { 2 } << 30, rlim_t { 2 } << 30 };
+        setrlimit(RLIMIT_AS, &limit);
+        GameSession game;
+        game.AnswerErrorBoxes();
+        game.Show();
+        if (!game.RunFor(300))
+            return std::string("ended");
+        int files = OpenFileCount();
+        if (!game.RunFor(30'000))
+            return std::string("ended");
+        std::string texts;
+        for (const std::string& text : game.boxes)
+            texts += text + "|";
+        return texts + " files opened and kept: " + std::to_string(OpenFileCount() - files);
+    });
+    EXPECT_EQ(result.substr(0, 15), "Out of memory.|") << result;
+    EXPECT_NE(result.find("files opened and kept: 0"), std::string::npos) << result;
 }
 
 TEST(PictureFiles, WhileABoxIsOpenTheGameWindowTakesNoInputAndGetsItsFocusBack)

@@ -1,5 +1,6 @@
 // The show handler and the snowfall tick on the real game window, with scripted random numbers.
 #include "support/game_session.h"
+#include "forms/exception.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,39 @@ TEST_F(SnowfallTick, TheWindowRefitsToAChangedWorkAreaAtTheNextTick)
     EXPECT_EQ(game.form->BoundsRect(), (gfx::Rect { 60, 0, 964, 768 }));
     EXPECT_EQ(game.form->Image1->BoundsRect(), (gfx::Rect { 0, 0, 964, 768 }));
     EXPECT_EQ(game.backend.WindowRect(), (gfx::Rect { 60, 0, 964, 768 }));
+}
+
+TEST(ShowFailure, TheBoxShowsThenTheWindowComesUpFittedWithTheFlakesMadeBefore)
+{
+    GameSession game({ 60, 0, 964, 768 });
+    game.form->Timer2->SetEnabled(false);
+    // Two draws per flake: the ninth flake's first draw fails.
+    int draws = 0;
+    bool showing = true;
+    game.app->Random().SetScript([&](int) {
+        if (showing && ++draws > 16)
+            throw forms::Exception("No random numbers");
+        return 3;
+    });
+    bool boxOnScreen = false;
+    game.desktop.SetTimer(5, [&] { boxOnScreen = boxOnScreen || (game.app->OpenErrorBox() && game.backend.Shown()); });
+    game.AnswerErrorBoxes();
+    game.Show();
+    showing = false;
+
+    EXPECT_EQ(game.boxes, std::vector<std::string> { "No random numbers." });
+    EXPECT_TRUE(boxOnScreen);
+    EXPECT_TRUE(game.backend.Shown());
+    EXPECT_EQ(game.backend.WindowRect(), (gfx::Rect { 60, 0, 964, 768 }));
+    EXPECT_EQ(game.form->BoundsRect(), (gfx::Rect { 60, 0, 964, 768 }));
+    int flakes = 0;
+    for (forms::TShape* flake : Game.Flakes)
+        flakes += flake != nullptr;
+    EXPECT_EQ(flakes, 9);
+    EXPECT_TRUE(game.form->Button1->Focused());
+    ASSERT_TRUE(game.RunFor(300)); // the game goes on with the flakes it has
+    EXPECT_GT(Game.Flakes[0]->Top(), 3);
+    EXPECT_EQ(game.boxes.size(), 1u);
 }
 
 }

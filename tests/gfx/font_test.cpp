@@ -1,6 +1,7 @@
 #include "gfx/font.h"
 
 #include "gfx/canvas.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace gfx {
 namespace {
@@ -180,33 +182,97 @@ TEST_F(FontTest, ControlCharactersShowNothing)
     EXPECT_EQ(CountNot(bmp, kBlack, bmp.Bounds()), 0);
 }
 
-// With no font configured at all, Open throws a runtime_error that says so. fontconfig reads its
-// configuration once per process, so this runs in a fresh child process (the "threadsafe" style
-// re-executes the test program), which points fontconfig at a configuration without fonts.
-void OpenWithoutFonts()
-{
-    char dir[] = "/tmp/gfx_font_test_XXXXXX";
-    if (mkdtemp(dir) == nullptr)
-        std::exit(1);
-    const std::string config = std::string(dir) + "/fonts.conf";
-    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir << "</cachedir></fontconfig>\n";
-    setenv("FONTCONFIG_FILE", config.c_str(), 1);
-    int status = 0;
-    try {
-        FontLibrary().Open("MS Sans Serif", 10, false);
-    } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        status = 3;
+// fontconfig reads its configuration and the user's language once per process, so what depends
+// on them runs in a child process that sets its environment before anything opens a font. (Run
+// through CTest, each test has a process of its own, so fontconfig has not started in the parent
+// either.)
+// A fontconfig configuration in a folder of its own that knows only the given font folders.
+class FontConfigFile {
+public:
+    explicit FontConfigFile(const std::vector<std::string>& fontDirs = {})
+    {
+        char dir[] = "/tmp/gfx_font_test_XXXXXX";
+        if (mkdtemp(dir) != nullptr)
+            m_dir = dir;
+        std::ofstream config(Path());
+        config << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << m_dir << "</cachedir>";
+        for (const std::string& fontDir : fontDirs)
+            config << "<dir>" << fontDir << "</dir>";
+        config << "</fontconfig>\n";
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    std::exit(status);
+    ~FontConfigFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    std::string Path() const { return m_dir + "/fonts.conf"; }
+
+private:
+    std::string m_dir;
+};
+
+// Draws `utf8` with the game's fonts and returns a fingerprint of the pixels, followed by every
+// warning the library gave.
+std::string DrawAndListWarnings(const std::string& utf8)
+{
+    FontLibrary fonts;
+    std::string warnings;
+    fonts.SetWarningSink([&warnings](const std::string& w) { warnings += "\n" + w; });
+    std::uint64_t hash = 1469598103934665603u;
+    for (auto [height, bold] : { std::pair { 10, false }, std::pair { 19, true } }) {
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            auto font = fonts.Open("MS Sans Serif", height, bold);
+            Bitmap bmp(300, 40, kBlack);
+            Canvas(bmp, bmp.Bounds()).Text(*font, { 2, 2 }, utf8, kWhite);
+            hash = (hash ^ static_cast<std::uint64_t>(font->TextWidth(utf8))) * 1099511628211u;
+            for (int y = 0; y < bmp.Height(); ++y)
+                for (int x = 0; x < bmp.Width(); ++x)
+                    hash = (hash ^ bmp.Pixel(x, y)) * 1099511628211u;
+        }
+    }
+    return std::to_string(hash) + warnings;
 }
 
-TEST(FontDeathTest, ThrowsWhenNoFontExists)
+const std::string kHitMessage = " \xE8\xA2\xAB\xE6\x93\x8A\xE4\xB8\xAD\xE4\xBA\x86!! (3) \xE6\xAC\xA1"; // " 被擊中了!! (3) 次"
+
+TEST(FontChoice, DoesNotDependOnTheUsersLanguage)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(OpenWithoutFonts(), ::testing::ExitedWithCode(3), "no usable font");
+    const std::string text = kHitMessage + " \xE9\x9B\xA2\xE9\x96\x8B MaskEdit1";
+    std::string latin = InChild({ { "LANG", "C" }, { "LC_ALL", "C" } }, [&] { return DrawAndListWarnings(text); });
+    std::string chinese = InChild({ { "LANG", "zh_TW.UTF-8" }, { "LC_ALL", "zh_TW.UTF-8" } }, [&] { return DrawAndListWarnings(text); });
+    EXPECT_NE(latin, "the child failed");
+    EXPECT_EQ(latin, chinese);
+}
+
+TEST(FontChoice, WithoutAnyFontTextTakesRoomDrawsNothingAndTheFontIsNamedOnce)
+{
+    FontConfigFile noFonts;
+    std::string result = InChild({ { "FONTCONFIG_FILE", noFonts.Path() } }, [] {
+        FontLibrary fonts;
+        std::vector<std::string> warnings;
+        fonts.SetWarningSink([&warnings](const std::string& w) { warnings.push_back(w); });
+        std::string found;
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            auto font = fonts.Open("MS Sans Serif", 13, repeat == 2);
+            Bitmap bmp(200, 30, kBlack);
+            Canvas(bmp, bmp.Bounds()).Text(*font, { 0, 0 }, kHitMessage, kWhite);
+            found = "lit " + std::to_string(CountNot(bmp, kBlack, bmp.Bounds())) + ", width>0 " + std::to_string(font->TextWidth("Hello") > 0)
+                + ", line " + std::to_string(font->LineHeight());
+        }
+        return found + ", warnings " + std::to_string(warnings.size()) + ": " + (warnings.empty() ? "" : warnings.front());
+    });
+    EXPECT_NE(result.find("lit 0, width>0 1, line 13, warnings 1: no font found for \"MS Sans Serif\""), std::string::npos) << result;
+    EXPECT_NE(result.find("fonts-wqy-microhei"), std::string::npos) << result;
+}
+
+TEST(FontChoice, WithoutAChineseFontTheMissingPackageIsNamedOnce)
+{
+    FontConfigFile latinOnly({ "/usr/share/fonts/truetype/dejavu" });
+    std::string result = InChild({ { "FONTCONFIG_FILE", latinOnly.Path() } }, [] { return DrawAndListWarnings(kHitMessage); });
+    const std::string advice = "install the package fonts-wqy-microhei";
+    std::size_t first = result.find(advice);
+    ASSERT_NE(first, std::string::npos) << result;
+    EXPECT_EQ(result.find(advice, first + advice.size()), std::string::npos) << result;
 }
 
 }
