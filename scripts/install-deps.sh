@@ -7,7 +7,7 @@ packages=(
     # build tools
     cmake g++ make pkg-config
     # libraries
-    libsdl2-dev libx11-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
+    libsdl2-dev libx11-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev libxxhash-dev
     # fonts
     fonts-wqy-microhei fonts-dejavu-core
     # tests and benchmarks

@@ -11,6 +11,7 @@
 // run writes the same bytes.
 //
 // Usage: make_pictures <assets-dir> <pictures-dir>
+//        make_pictures --fuzz-corpus <seed-dir> <hostile-dir>   (the picture fuzzer's corpus)
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,8 @@
 #include <vector>
 
 #include <jpeglib.h>  // after <cstdio>: it uses FILE and size_t without declaring them
+
+#include "fuzz_corpus.h"
 
 namespace {
 
@@ -962,6 +965,8 @@ IconCanvas drawIcon()
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--fuzz-corpus")
+        return WriteFuzzCorpus(argv[2], argv[3]) ? 0 : 1;
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <assets-dir> <pictures-dir>\n", argv[0]);
         return 2;

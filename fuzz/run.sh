@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the picture fuzzer for a number of seconds over the seed pictures and the regression
+# pictures (hostile files that once cost seconds or gigabytes), keeping what it finds new in a
+# corpus folder of its own. Fails on any crash, sanitizer report, slow input or memory beyond the
+# picture budget.
+#
+# Usage: run.sh <picture_fuzzer> <seconds> <corpus-dir>
+set -euo pipefail
+
+fuzzer=$1
+seconds=$2
+corpus=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+mkdir -p "$corpus"
+# Findings (crash-*, timeout-*, oom-*) land next to the corpus.
+cd "$(dirname "$corpus")"
+exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=160 -rss_limit_mb=1024 \
+    -dict="$here/jpeg.dict" -print_final_stats=1 "$corpus" "$here/seeds" "$here/regression"
