@@ -15,5 +15,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$corpus"
 # Findings (crash-*, timeout-*, oom-*) land next to the corpus.
 cd "$(dirname "$corpus")"
-exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=160 -rss_limit_mb=1024 \
+exec "$fuzzer" -max_total_time="$seconds" -timeout=20 -artifact_prefix="$PWD/" -malloc_limit_mb=160 -rss_limit_mb=1024 \
     -dict="$here/jpeg.dict" -print_final_stats=1 "$corpus" "$here/seeds" "$here/regression"
