@@ -1,5 +1,7 @@
 #include "gfx/jpeg.h"
 
+#include "gfx/jpeg_scan_census.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
@@ -109,6 +111,19 @@ long long BlocksInPicture(const jpeg_decompress_struct& cinfo)
     for (int i = 0; i < cinfo.num_components; ++i)
         blocks += static_cast<long long>(cinfo.comp_info[i].width_in_blocks) * cinfo.comp_info[i].height_in_blocks;
     return blocks;
+}
+
+bool ScansOverBudget(const std::uint8_t* data, std::size_t size, const jpeg_decompress_struct& cinfo, const ScanBudget& budget)
+{
+    const ScanCensus census = CountScans({ data, size }, [&](int componentId) {
+        for (int i = 0; i < cinfo.num_components; ++i) {
+            const jpeg_component_info& c = cinfo.comp_info[i];
+            if (c.component_id == componentId)
+                return static_cast<long long>(c.width_in_blocks) * c.height_in_blocks;
+        }
+        return 0LL;
+    });
+    return census.scans > budget.maxScans || census.visitedBlocks > budget.allowedBlocks;
 }
 
 void FillInfo(const jpeg_decompress_struct& cinfo, JpegInfo& info)
@@ -272,6 +287,13 @@ int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, const 
     budget->pub.progress_monitor = WatchScans;
     budget->allowedBlocks = blocks + limits.maxRevisitedBlocks;
     budget->maxScans = limits.maxScans;
+    // A stream whose scan headers alone go over the budget is refused before the codec allocates
+    // its coefficient buffer (tens of megabytes to clear for a large picture); the progress
+    // monitor below still watches what the codec really reads.
+    if (ScansOverBudget(data, size, cinfo, *budget)) {
+        jpeg_destroy_decompress(&cinfo);
+        return JERR_BAD_PROGRESSION;
+    }
     cinfo.progress = &budget->pub;
     budget->readingScans = true;
     jpeg_start_decompress(&cinfo);

@@ -170,11 +170,11 @@ TEST(PictureFiles, HostileFilesAreShownOrReportedWithinTheBudgets)
         const char* file;
         std::optional<std::string> report;
     } cases[] = {
-        { "10000x10000_1000_empty_scans.jpg", "Out of memory." },
+        { "10000x10000_1000_empty_scans.jpg", scanBudget },
         { "4096x4096_1000_empty_scans.jpg", scanBudget },
         { "found_4096x4096_empty_scans.jpg", scanBudget },
         { "1024x1024_10000_empty_scans.jpg", scanBudget },
-        { "10000x10000_progressive_rgb.jpg", "Out of memory." },
+        { "10000x10000_progressive_rgb.jpg", scanBudget }, // ten scans over 2.3 million blocks
         { "10000x10000_progressive_cmyk.jpg", "Out of memory." },
         { "10000x10000_grey.jpg", std::nullopt },
         { "65500x65500_grey.jpg", "Out of memory." },
