@@ -1,4 +1,5 @@
 #include "gfx/jpeg.h"
+#include "gfx/jpeg_scan_census.h"
 #include "support/jpeg_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +379,32 @@ TEST(JpegLimits, EachBudgetStopsTheDecodeWithTheCodecsOwnCode)
             EXPECT_EQ(image.decodedRows, 56) << c.name;
         }
     }
+}
+
+}
+}
+
+namespace gfx {
+namespace {
+
+TEST(JpegScanCensus, CountsTheScansAndNotMarkerBytesInsideSegmentsOrData)
+{
+    const Bytes progressive = fixtures::EncodeJpeg({ .width = 64, .height = 48, .progressive = true, .gradient = true });
+    const auto oneBlockEach = [](int) { return 1LL; };
+    const ScanCensus plain = CountScans(progressive, oneBlockEach);
+    EXPECT_EQ(plain.scans, 10); // the codec's usual progression for colour pictures
+    EXPECT_EQ(plain.visitedBlocks, 14); // two scans of all three components, eight of one
+
+    // A comment holding the bytes of a start-of-scan marker, right after the start of the image.
+    Bytes withComment = progressive;
+    const Bytes comment { 0xFF, 0xFE, 0x00, 0x06, 0xFF, 0xDA, 0xFF, 0xDA };
+    withComment.insert(withComment.begin() + 2, comment.begin(), comment.end());
+    EXPECT_EQ(CountScans(withComment, oneBlockEach).scans, 10);
+
+    // Cut inside the last scan's data, and cut inside a scan header.
+    EXPECT_EQ(CountScans(fixtures::CutInScan(Encode(64, 48, false, false)), oneBlockEach).scans, 1);
+    const Bytes cutHeader(progressive.begin(), progressive.begin() + static_cast<std::ptrdiff_t>(FindMarker(progressive, 0xDA) + 6));
+    EXPECT_EQ(CountScans(cutHeader, oneBlockEach).scans, 1);
 }
 
 }
