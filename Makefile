@@ -4,12 +4,15 @@
 #             included
 # make bench  build everything and run the benchmarks
 # make build  install what is missing, configure and build everything into build/
+# make fuzz   build and run the picture fuzzer for FUZZ_SECONDS (default 20 minutes; needs clang)
 # make clean  remove build/
 
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test bench build deps deps-run configure configure-game clean
+FUZZ_SECONDS ?= 1200
+
+.PHONY: all run test bench fuzz build deps deps-run configure configure-game clean
 
 all: build
 
@@ -38,6 +41,9 @@ test: build
 
 bench: build
 	@if [ -f bench/run.sh ]; then bash bench/run.sh; else echo "bench/run.sh not found: nothing to run"; fi
+
+fuzz: build
+	bash fuzz/run.sh $(BUILD_DIR)/fuzz/clang/picture_fuzzer $(FUZZ_SECONDS) $(BUILD_DIR)/fuzz/corpus
 
 clean:
 	rm -rf $(BUILD_DIR)

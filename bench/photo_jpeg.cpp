@@ -13,23 +13,26 @@
 namespace {
 
 constexpr int Quality = 90;
-// How far, at most, the noise moves a channel from the gradient. Enough to keep the encoder from
-// finding long runs of zero coefficients, as the fine texture of a photograph does.
-constexpr int NoiseAmplitude = 24;
 
 
 // A small, fast generator: the noise needs no statistical quality, only to be the same every run.
 class NoiseSource {
 public:
+    explicit NoiseSource(int amplitude)
+        : m_amplitude(amplitude)
+    {
+    }
+
     int Next()
     {
         m_state ^= m_state << 13;
         m_state ^= m_state >> 17;
         m_state ^= m_state << 5;
-        return static_cast<int>(m_state % (2 * NoiseAmplitude + 1)) - NoiseAmplitude;
+        return static_cast<int>(m_state % static_cast<std::uint32_t>(2 * m_amplitude + 1)) - m_amplitude;
     }
 
 private:
+    int m_amplitude;
     std::uint32_t m_state { 2463534242u };
 };
 
@@ -50,10 +53,10 @@ void FillRow(std::vector<std::uint8_t>& row, int y, int width, int height, Noise
     }
 }
 
-std::vector<std::uint8_t> EncodePhoto(int width, int height)
+std::vector<std::uint8_t> EncodePhoto(int width, int height, int noiseAmplitude)
 {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
-    NoiseSource noise;
+    NoiseSource noise(noiseAmplitude);
     jpeg_compress_struct codec {};
     JpegErrorJump errors {};
     unsigned char* encoded = nullptr;
@@ -92,9 +95,9 @@ std::vector<std::uint8_t> EncodePhoto(int width, int height)
 
 }
 
-void WritePhotoJpeg(const std::string& path, int width, int height)
+void WritePhotoJpeg(const std::string& path, int width, int height, int noise)
 {
-    std::vector<std::uint8_t> bytes = EncodePhoto(width, height);
+    std::vector<std::uint8_t> bytes = EncodePhoto(width, height, noise);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         throw std::runtime_error("cannot create " + path);

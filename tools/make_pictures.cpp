@@ -13,6 +13,7 @@
 // run writes the same bytes.
 //
 // Usage: make_pictures <assets-dir> <pictures-dir> <icons-dir>
+//        make_pictures --fuzz-corpus <seed-dir> <hostile-dir>   (the picture fuzzer's corpus)
 
 #include <algorithm>
 #include <array>
@@ -30,6 +31,8 @@
 
 #include <jpeglib.h>  // after <cstdio>: it uses FILE and size_t without declaring them
 #include <zlib.h>
+
+#include "fuzz_corpus.h"
 
 namespace {
 
@@ -1109,6 +1112,8 @@ bool writeDesktopIcons(const std::filesystem::path& folder)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--fuzz-corpus")
+        return WriteFuzzCorpus(argv[2], argv[3]) ? 0 : 1;
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s <assets-dir> <pictures-dir> <icons-dir>\n", argv[0]);
         return 2;

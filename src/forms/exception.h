@@ -36,6 +36,13 @@ public:
     const char* ClassName() const override { return "EJPEG"; }
 };
 
+// A picture needs more memory than the program allows it.
+class EOutOfMemory : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const override { return "EOutOfMemory"; }
+};
+
 // A picture file's extension names no picture kind that the program reads.
 class EInvalidGraphic : public Exception {
 public:

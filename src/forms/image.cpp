@@ -1,5 +1,7 @@
 #include "forms/image.h"
 
+#include "forms/picture_placement.h"
+
 namespace forms {
 
 TImage::TImage(TComponent* owner)
@@ -10,36 +12,7 @@ TImage::TImage(TComponent* owner)
 
 gfx::Rect TImage::DestRect(int w, int h) const
 {
-    int bw = Width();
-    int bh = Height();
-    int dw = w;
-    int dh = h;
-    if (m_stretch && w > 0 && h > 0) {
-        if (m_proportional) {
-            double a = static_cast<double>(w) / h;
-            if (w > h) {
-                dw = bw;
-                dh = static_cast<int>(bw / a);
-                if (dh > bh) {
-                    dh = bh;
-                    dw = static_cast<int>(bh * a);
-                }
-            } else {
-                dh = bh;
-                dw = static_cast<int>(bh * a);
-                if (dw > bw) {
-                    dw = bw;
-                    dh = static_cast<int>(bw / a);
-                }
-            }
-        } else {
-            dw = bw;
-            dh = bh;
-        }
-    }
-    if (m_center)
-        return { (bw - dw) / 2, (bh - dh) / 2, dw, dh };
-    return { 0, 0, dw, dh };
+    return PlacePicture(w, h, Width(), Height(), { m_stretch, m_proportional, m_center });
 }
 
 gfx::Rect TImage::OpaqueRect() const

@@ -1,54 +1,86 @@
 #include "forms/jpeg_image.h"
 
 #include "forms/exception.h"
+#include "forms/picture_budget.h"
 
+#include <algorithm>
 #include <string>
 
 namespace forms {
 
 std::string JpegErrorMessage(int code)
 {
+    if (code == gfx::kJpegErrorOutOfMemory)
+        return "Out of memory";
     return "JPEG error #" + std::to_string(code);
 }
 
-TJPEGImage::TJPEGImage(std::vector<std::uint8_t> data)
+namespace {
+
+[[noreturn]] void ThrowJpegFault(int code)
+{
+    if (code == gfx::kJpegErrorOutOfMemory)
+        throw EOutOfMemory(JpegErrorMessage(code));
+    throw EJPEG(JpegErrorMessage(code));
+}
+
+}
+
+TJPEGImage::TJPEGImage(std::vector<std::uint8_t> data, std::optional<PictureKey> key)
     : m_data(std::move(data))
+    , m_key(key)
 {
     if (m_data.empty())
         return;
     try {
         m_info = gfx::ReadJpegHeader(m_data);
     } catch (const gfx::JpegError& e) {
-        throw EJPEG(JpegErrorMessage(e.Code()));
+        ThrowJpegFault(e.Code());
     }
 }
 
-void TJPEGImage::Decode()
+TJPEGImage::TJPEGImage(const PictureKey& key, std::shared_ptr<const DecodedJpeg> decoded)
+    : m_info(decoded->info)
+    , m_key(key)
+    , m_decoded(std::move(decoded))
 {
-    m_decoded = true;
-    m_image = gfx::DecodeJpeg(m_data);
-    // The stream is not needed once the pixels exist.
+}
+
+void TJPEGImage::Decode(gfx::Rect dest)
+{
+    // The stream's bytes count against the budget until the pixels exist.
+    gfx::JpegLimits limits;
+    limits.maxMemoryBytes = kPictureMemoryBudget - std::min(m_data.size(), kPictureMemoryBudget);
+    // A picture drawn into nothing is still decoded, so its faults are found, but for one pixel.
+    auto decoded = std::make_shared<DecodedJpeg>();
+    decoded->info = m_info;
+    decoded->image = gfx::DecodeJpeg(m_data, std::max(dest.w, 1), std::max(dest.h, 1), limits);
+    m_decoded = std::move(decoded);
     m_data.clear();
     m_data.shrink_to_fit();
 }
 
 bool TJPEGImage::Opaque() const
 {
-    return m_decoded && m_image.errorCode == 0 && m_image.decodedRows == m_image.pixels.Height() && !m_image.pixels.Empty();
+    if (!m_decoded)
+        return false;
+    const gfx::JpegImage& image = m_decoded->image;
+    return image.errorCode == 0 && image.decodedRows == image.pixels.Height() && !image.pixels.Empty();
 }
 
 void TJPEGImage::Draw(gfx::Canvas& canvas, gfx::Rect dest)
 {
-    if (m_decoded) {
-        // A fault was reported at the first drawing; later drawings show what was decoded.
-        canvas.StretchBitmap(m_image.pixels, dest, m_image.decodedRows);
-        return;
-    }
-    Decode();
-    if (!m_image.pixels.Empty() && !dest.Empty())
-        canvas.StretchBitmap(m_image.pixels, dest, m_image.decodedRows);
-    if (m_image.errorCode != 0)
-        throw EJPEG(JpegErrorMessage(m_image.errorCode));
+    const bool firstDrawing = !m_decoded;
+    if (firstDrawing)
+        Decode(dest);
+    const gfx::JpegImage& image = m_decoded->image;
+    // The pixels were sampled for the size of the first drawing, so they are copied as they are;
+    // a drawing at another size scales them again.
+    if (!image.pixels.Empty() && !dest.Empty())
+        canvas.StretchBitmap(image.pixels, dest, image.decodedRows);
+    // A fault is reported at the first drawing; later drawings show what was decoded.
+    if (firstDrawing && image.errorCode != 0)
+        ThrowJpegFault(image.errorCode);
 }
 
 }

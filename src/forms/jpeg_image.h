@@ -1,23 +1,34 @@
 #pragma once
 
 #include "forms/graphic.h"
+#include "forms/picture_key.h"
 #include "gfx/bitmap.h"
 #include "gfx/jpeg.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <span>
+#include <string>
 #include <vector>
 
 namespace forms {
 
+// A JPEG picture as decoded for drawing: its header, and its pixels sampled for the size it was
+// first drawn at.
+struct DecodedJpeg {
+    gfx::JpegInfo info;
+    gfx::JpegImage image;
+};
+
 // A JPEG picture. Loading reads and checks only the header; the pixels are decoded when the
-// picture is first drawn, once, at full size, and serve every later drawing.
+// picture is first drawn, once, for the size it is drawn at, and serve every later drawing.
 class TJPEGImage : public TGraphic {
 public:
-    // Takes the whole stream. An empty stream loads without a check and fails at its first
-    // drawing; any other header fault throws EJPEG here.
-    explicit TJPEGImage(std::vector<std::uint8_t> data);
+    // Takes the whole stream, and the key of the file it came from. An empty stream loads without
+    // a check and fails at its first drawing; any other header fault throws EJPEG here.
+    explicit TJPEGImage(std::vector<std::uint8_t> data, std::optional<PictureKey> key = std::nullopt);
+    // The same bytes decoded before without a fault.
+    TJPEGImage(const PictureKey& key, std::shared_ptr<const DecodedJpeg> decoded);
 
     int Width() const override { return m_info.width; }
     int Height() const override { return m_info.height; }
@@ -25,16 +36,23 @@ public:
     void Draw(gfx::Canvas& canvas, gfx::Rect dest) override;
     bool Opaque() const override;
 
+    const std::optional<PictureKey>& Key() const { return m_key; }
+    // Whether decoding found a fault (decoding happens at the first drawing).
+    bool Failed() const { return m_decoded && m_decoded->image.errorCode != 0; }
+    // The decoded picture once it was decoded without a fault; null before and after a fault.
+    std::shared_ptr<const DecodedJpeg> Decoded() const { return Failed() ? nullptr : m_decoded; }
+
 private:
-    void Decode();
+    void Decode(gfx::Rect dest);
 
     std::vector<std::uint8_t> m_data;
     gfx::JpegInfo m_info {};
-    bool m_decoded { false };
-    gfx::JpegImage m_image;
+    std::optional<PictureKey> m_key;
+    std::shared_ptr<const DecodedJpeg> m_decoded;
 };
 
-// The message of a JPEG fault: "JPEG error #" and the codec's number.
+// The message of a JPEG fault: "JPEG error #" and the codec's number; "Out of memory" when the
+// codec ran out of memory or the picture needs more than the program allows it.
 std::string JpegErrorMessage(int code);
 
 }

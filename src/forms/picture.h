@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/graphic.h"
+#include "forms/picture_cache.h"
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,9 @@ public:
     int Width() const { return m_graphic ? m_graphic->Width() : 0; }
     int Height() const { return m_graphic ? m_graphic->Height() : 0; }
 
-    // `fileName` is used exactly as given, relative to the current directory.
+    // `fileName` is used exactly as given, relative to the current directory. The file is read
+    // at every load; bytes equal to those of the picture held change nothing, and bytes that
+    // decoded without a fault before are not decoded again.
     void LoadFromFile(const std::string& fileName);
 
     // Called after the graphic was replaced.
@@ -25,6 +28,7 @@ public:
 
 private:
     std::unique_ptr<TGraphic> m_graphic;
+    PictureCache m_decodedPictures;
 };
 
 }

@@ -1,33 +1,36 @@
 #include "gfx/jpeg.h"
 
+#include "gfx/jpeg_scan_census.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
 namespace gfx {
 
+const int kJpegErrorOutOfMemory = JERR_OUT_OF_MEMORY;
+const int kJpegErrorBadProgression = JERR_BAD_PROGRESSION;
+
 namespace {
 
-// Pictures with more pixels than this are refused before any pixel memory is allocated: a header
-// may claim up to 65500 x 65500 pixels (16 GiB as XRGB8888) in a few hundred bytes, and nothing
-// the program shows comes near this. Such a picture decodes to an empty Bitmap, decodedRows 0 and
-// errorCode JERR_OUT_OF_MEMORY as the installed codec numbers it, as if the codec itself had run
-// out of memory.
-constexpr long long kMaxPixels = 100'000'000;
-
-// Codes the codec numbers differently from the program's contract (see jpeg.h).
+// Codes the codec numbers differently from the program's contract (see jpeg.h). Without a
+// backing store the codec reports a coefficient buffer beyond its memory limit as "backing
+// store not supported"; for the user that is running out of memory like any other.
 int MapCode(int codecCode)
 {
     if (codecCode == JERR_NO_SOI)
         return kJpegErrorNotJpeg;
     if (codecCode == JERR_INPUT_EMPTY)
         return kJpegErrorEmptyInput;
+    if (codecCode == JERR_NO_BACKING_STORE)
+        return JERR_OUT_OF_MEMORY;
     return codecCode;
 }
 
@@ -42,7 +45,7 @@ std::string Describe(int code)
 
 // The codec reports a fatal error through error_exit, which must not return. This one jumps back
 // to the setjmp in the function that drives the codec; the frames it leaves are the codec's own
-// C frames only, so no C++ destructor is skipped.
+// C frames and the progress monitor below, so no C++ destructor is skipped.
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
@@ -70,6 +73,57 @@ void InstallErrorManager(jpeg_decompress_struct& cinfo, ErrorManager& err)
     err.pub.error_exit = ErrorExit;
     err.pub.output_message = OutputMessage;
     err.pub.emit_message = EmitMessage;
+}
+
+// Watches the codec while it reads the scans of a multi-scan picture into its coefficient
+// buffer: the codec calls it before each row of blocks of each scan. It stops the decode when the
+// picture has more scans than allowed, or when the scans have visited more blocks than one pass
+// over the picture plus the allowance for further passes.
+struct ScanBudget {
+    jpeg_progress_mgr pub;
+    bool readingScans;
+    int maxScans;
+    long long visitedBlocks;
+    long long allowedBlocks;
+};
+
+void WatchScans(j_common_ptr common)
+{
+    auto* budget = reinterpret_cast<ScanBudget*>(common->progress);
+    if (!budget->readingScans)
+        return;
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number > budget->maxScans)
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+    // One call per row of MCUs of the current scan; a scan of one component has as many rows of
+    // blocks per MCU row as the component's vertical sampling factor.
+    long long blocks = static_cast<long long>(cinfo->MCUs_per_row) * cinfo->blocks_in_MCU;
+    if (cinfo->comps_in_scan == 1)
+        blocks *= cinfo->cur_comp_info[0]->v_samp_factor;
+    budget->visitedBlocks += blocks;
+    if (budget->visitedBlocks > budget->allowedBlocks)
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+}
+
+long long BlocksInPicture(const jpeg_decompress_struct& cinfo)
+{
+    long long blocks = 0;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        blocks += static_cast<long long>(cinfo.comp_info[i].width_in_blocks) * cinfo.comp_info[i].height_in_blocks;
+    return blocks;
+}
+
+bool ScansOverBudget(const std::uint8_t* data, std::size_t size, const jpeg_decompress_struct& cinfo, const ScanBudget& budget)
+{
+    const ScanCensus census = CountScans({ data, size }, [&](int componentId) {
+        for (int i = 0; i < cinfo.num_components; ++i) {
+            const jpeg_component_info& c = cinfo.comp_info[i];
+            if (c.component_id == componentId)
+                return static_cast<long long>(c.width_in_blocks) * c.height_in_blocks;
+        }
+        return 0LL;
+    });
+    return census.scans > budget.maxScans || census.visitedBlocks > budget.allowedBlocks;
 }
 
 void FillInfo(const jpeg_decompress_struct& cinfo, JpegInfo& info)
@@ -100,6 +154,70 @@ int ReadHeaderImpl(const std::uint8_t* data, std::size_t size, JpegInfo* info)
     return 0;
 }
 
+// The DCT scale, in eighths, at which the codec decodes a picture for a target: 1, 2 or 4 when
+// the picture is at least twice the target both ways (the smallest that still gives at least one
+// decoded pixel per target pixel), else 8, full size.
+int ScaleEighths(long long width, long long height, long long targetWidth, long long targetHeight)
+{
+    if (width < 2 * targetWidth || height < 2 * targetHeight)
+        return 8;
+    for (int eighths : { 1, 2, 4 }) {
+        if ((width * eighths + 7) / 8 >= targetWidth && (height * eighths + 7) / 8 >= targetHeight)
+            return eighths;
+    }
+    return 4;
+}
+
+// Where each target pixel comes from. Target column x shows picture column x * width / targetWidth
+// (the nearest-neighbour rule), which lies in decoded column (that * eighths / 8) of the picture
+// decoded at eighths / 8 of its size. The same for rows.
+struct SampleMap {
+    std::vector<int> columns;
+    std::vector<int> rows;
+};
+
+SampleMap MapSamples(int width, int height, int targetWidth, int targetHeight, int eighths)
+{
+    SampleMap map;
+    map.columns.resize(static_cast<std::size_t>(targetWidth));
+    map.rows.resize(static_cast<std::size_t>(targetHeight));
+    for (int x = 0; x < targetWidth; ++x)
+        map.columns[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * width / targetWidth * eighths / 8);
+    for (int y = 0; y < targetHeight; ++y)
+        map.rows[static_cast<std::size_t>(y)] = static_cast<int>(static_cast<long long>(y) * height / targetHeight * eighths / 8);
+    return map;
+}
+
+// Adobe CMYK/YCCK pictures (which libjpeg cannot convert to RGB itself) to XRGB8888. Adobe
+// writes the inks inverted, so each value is 255 - ink.
+Color CmykToXrgb(const JSAMPLE* in, bool inverted)
+{
+    int c = in[0], m = in[1], y = in[2], k = in[3];
+    if (!inverted) {
+        c = 255 - c;
+        m = 255 - m;
+        y = 255 - y;
+        k = 255 - k;
+    }
+    return Rgb(c * k / 255, m * k / 255, y * k / 255);
+}
+
+void SampleRow(const JSAMPLE* decoded, bool cmyk, bool inverted, const std::vector<int>& columns, Color* out)
+{
+    const std::size_t n = columns.size();
+    if (cmyk) {
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = CmykToXrgb(decoded + 4 * static_cast<std::size_t>(columns[i]), inverted);
+        return;
+    }
+    // The codec leaves the X byte undefined (in practice 0xFF); Bitmap pixels have 0 there.
+    for (std::size_t i = 0; i < n; ++i) {
+        Color c;
+        std::memcpy(&c, decoded + 4 * static_cast<std::size_t>(columns[i]), sizeof c);
+        out[i] = c & 0xFFFFFFu;
+    }
+}
+
 bool AllocatePixels(Bitmap& pixels, int width, int height) noexcept
 {
     try {
@@ -114,28 +232,16 @@ bool AllocatePixels(Bitmap& pixels, int width, int height) noexcept
     }
 }
 
-// Adobe CMYK/YCCK pictures (which libjpeg cannot convert to RGB itself) to XRGB8888. Adobe
-// writes the inks inverted, so each value is 255 - ink.
-void CmykRowToXrgb(const JSAMPLE* in, Color* out, int width, bool inverted)
-{
-    for (int x = 0; x < width; ++x, in += 4) {
-        int c = in[0], m = in[1], y = in[2], k = in[3];
-        if (!inverted) {
-            c = 255 - c;
-            m = 255 - m;
-            y = 255 - y;
-            k = 255 - k;
-        }
-        out[x] = Rgb(c * k / 255, m * k / 255, y * k / 255);
-    }
-}
+struct Target {
+    int width;
+    int height;
+};
 
-constexpr int kMaxRowsPerRead = 16;
-
-// Decodes into `image`; returns 0 or the (mapped) error code. `image` was constructed by the
-// caller, so the jump back from the codec skips no C++ object; the values this frame changes
-// after setjmp and reads after the jump live in `image` or are volatile.
-int DecodeImpl(const std::uint8_t* data, std::size_t size, JpegImage* image)
+// Decodes into `image`; returns 0 or the (mapped) error code. `image`, `map` and `budget` were
+// constructed by the caller, so the jump back from the codec skips no C++ object; the values
+// this frame changes after setjmp and reads after the jump live in `image` or are volatile.
+int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, const JpegLimits& limits,
+    SampleMap* map, ScanBudget* budget, JpegImage* image)
 {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
@@ -149,6 +255,20 @@ int DecodeImpl(const std::uint8_t* data, std::size_t size, JpegImage* image)
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
 
+    const long long blocks = BlocksInPicture(cinfo);
+    if (blocks > std::max(limits.minBlocksAllowed, limits.blocksPerByte * static_cast<long long>(size))) {
+        jpeg_destroy_decompress(&cinfo);
+        return JERR_OUT_OF_MEMORY;
+    }
+    if (target.width <= 0 || target.height <= 0)
+        target = { static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height) };
+    const std::size_t pixelBytes = static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * sizeof(Color);
+    if (pixelBytes >= limits.maxMemoryBytes || !AllocatePixels(image->pixels, target.width, target.height)) {
+        jpeg_destroy_decompress(&cinfo);
+        return JERR_OUT_OF_MEMORY;
+    }
+    cinfo.mem->max_memory_to_use = static_cast<long>(limits.maxMemoryBytes - pixelBytes);
+
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (cmyk) {
         cinfo.out_color_space = JCS_CMYK;
@@ -159,48 +279,51 @@ int DecodeImpl(const std::uint8_t* data, std::size_t size, JpegImage* image)
         cinfo.out_color_space = JCS_EXT_BGRX; // bytes B G R X = 0xXXRRGGBB
 #endif
     }
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = 1;
-    jpeg_calc_output_dimensions(&cinfo);
+    const int eighths = ScaleEighths(cinfo.image_width, cinfo.image_height, target.width, target.height);
+    cinfo.scale_num = static_cast<unsigned int>(eighths);
+    cinfo.scale_denom = 8;
+    *map = MapSamples(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), target.width, target.height, eighths);
 
-    const long long width = cinfo.output_width;
-    const long long height = cinfo.output_height;
-    if (width * height > kMaxPixels || !AllocatePixels(image->pixels, static_cast<int>(width), static_cast<int>(height))) {
+    budget->pub.progress_monitor = WatchScans;
+    budget->allowedBlocks = blocks + limits.maxRevisitedBlocks;
+    budget->maxScans = limits.maxScans;
+    // A stream whose scan headers alone go over the budget is refused before the codec allocates
+    // its coefficient buffer (tens of megabytes to clear for a large picture); the progress
+    // monitor below still watches what the codec really reads.
+    if (ScansOverBudget(data, size, cinfo, *budget)) {
         jpeg_destroy_decompress(&cinfo);
-        return JERR_OUT_OF_MEMORY;
+        return JERR_BAD_PROGRESSION;
     }
-
+    cinfo.progress = &budget->pub;
+    budget->readingScans = true;
     jpeg_start_decompress(&cinfo);
-    JSAMPARRAY cmykRow = nullptr;
-    if (cmyk) // freed with the decompress object
-        cmykRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-            static_cast<JDIMENSION>(width * 4), 1);
+    budget->readingScans = false;
+
+    // One decoded row at a time, freed with the decompress object and counted in its memory.
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+        cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), 1);
     const bool inverted = cinfo.saw_Adobe_marker != 0;
+    // At full size every row is read, so a small picture decodes exactly as a plain full decode;
+    // at a reduced scale the rows that no target row shows are skipped.
+    const bool skipRows = eighths < 8;
 
     Bitmap& pixels = image->pixels;
-    while (cinfo.output_scanline < cinfo.output_height) {
-        const int y = static_cast<int>(cinfo.output_scanline);
-        int got;
-        if (cmyk) {
-            got = static_cast<int>(jpeg_read_scanlines(&cinfo, cmykRow, 1));
-            if (got == 1)
-                CmykRowToXrgb(cmykRow[0], pixels.Row(y), static_cast<int>(width), inverted);
-        } else {
-            JSAMPROW rows[kMaxRowsPerRead];
-            const int want = std::min<int>(kMaxRowsPerRead, static_cast<int>(height) - y);
-            for (int i = 0; i < want; ++i)
-                rows[i] = reinterpret_cast<JSAMPROW>(pixels.Row(y + i));
-            got = static_cast<int>(jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(want)));
-            // The codec leaves the X byte undefined (in practice 0xFF); Bitmap pixels have 0 there.
-            for (int i = 0; i < got; ++i) {
-                Color* row = pixels.Row(y + i);
-                for (int x = 0; x < static_cast<int>(width); ++x)
-                    row[x] &= 0xFFFFFFu;
+    for (int y = 0; y < target.height;) {
+        const JDIMENSION wanted = static_cast<JDIMENSION>(map->rows[static_cast<std::size_t>(y)]);
+        if (skipRows && cinfo.output_scanline < wanted)
+            jpeg_skip_scanlines(&cinfo, wanted - cinfo.output_scanline);
+        while (cinfo.output_scanline <= wanted) {
+            if (jpeg_read_scanlines(&cinfo, row, 1) != 1) {
+                jpeg_destroy_decompress(&cinfo); // cannot happen with an in-memory source, but never spin
+                return 0;
             }
         }
-        if (got <= 0)
-            break; // cannot happen with an in-memory source, but never spin
-        image->decodedRows = y + got;
+        SampleRow(row[0], cmyk, inverted, map->columns, pixels.Row(y));
+        image->decodedRows = ++y;
+        while (y < target.height && static_cast<JDIMENSION>(map->rows[static_cast<std::size_t>(y)]) == wanted) {
+            std::memcpy(pixels.Row(y), pixels.Row(y - 1), static_cast<std::size_t>(target.width) * sizeof(Color));
+            image->decodedRows = ++y;
+        }
     }
     // jpeg_finish_decompress is not called: all rows are in, and whatever follows them in the
     // stream (a damaged trailer, say) cannot change the picture. Destroying the object aborts.
@@ -227,7 +350,7 @@ JpegInfo ReadJpegHeader(std::span<const std::uint8_t> data)
     return info;
 }
 
-JpegImage DecodeJpeg(std::span<const std::uint8_t> data)
+JpegImage DecodeJpeg(std::span<const std::uint8_t> data, int targetWidth, int targetHeight, const JpegLimits& limits)
 {
     JpegImage image;
     if (data.empty()) {
@@ -236,14 +359,11 @@ JpegImage DecodeJpeg(std::span<const std::uint8_t> data)
         image.errorCode = kJpegErrorEmptyInput;
         return image;
     }
-    image.errorCode = DecodeImpl(data.data(), data.size(), &image);
-    if (image.errorCode != 0) {
-        // The read that failed may have written some rows past decodedRows before the fault;
-        // they hold no picture, so they go back to black like the rest.
-        const int end = std::min(image.pixels.Height(), image.decodedRows + kMaxRowsPerRead);
-        for (int y = image.decodedRows; y < end; ++y)
-            std::fill_n(image.pixels.Row(y), image.pixels.Width(), Color { 0 });
-    }
+    SampleMap map;
+    ScanBudget budget {};
+    // A target row is written only once its decoded row is complete, so after a fault the rows
+    // past decodedRows are still black.
+    image.errorCode = DecodeImpl(data.data(), data.size(), { targetWidth, targetHeight }, limits, &map, &budget, &image);
     return image;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gfx/bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -22,6 +23,12 @@ private:
 
 inline constexpr int kJpegErrorNotJpeg = 52;
 inline constexpr int kJpegErrorEmptyInput = 41;
+// The codec's own number for "insufficient memory"; a picture beyond the memory budget, or with
+// more blocks than the decoder allows itself, fails with it too.
+extern const int kJpegErrorOutOfMemory;
+// The codec's own number for "invalid progressive parameters"; a progression that takes more
+// scans or work than the decoder allows itself fails with it.
+extern const int kJpegErrorBadProgression;
 
 struct JpegInfo {
     int width { 0 };
@@ -33,15 +40,40 @@ struct JpegInfo {
 // Reads and validates the header of a complete JPEG stream. Throws JpegError.
 JpegInfo ReadJpegHeader(std::span<const std::uint8_t> data);
 
+// What one decode may cost. A picture file is untrusted: a few hundred bytes can claim
+// 65500 x 65500 pixels or thousands of scans, so the decoder refuses work beyond these.
+struct JpegLimits {
+    // The codec's working memory (a progressive picture keeps all its coefficients, two bytes
+    // each) plus the decoded pixels.
+    std::size_t maxMemoryBytes { 64u << 20 };
+    // Blocks of 8 x 8 samples. Each block takes at least two bits of a complete stream, so a
+    // larger count comes from a stream cut short (the codec makes up the missing blocks, which
+    // costs time all the same) or a false header; up to this many are allowed whatever the data.
+    long long minBlocksAllowed { 4'000'000 };
+    long long blocksPerByte { 4 };
+    // Scans of a progressive (or multi-scan) picture.
+    int maxScans { 200 };
+    // Blocks that the scans visit again after every block was visited once. An empty scan over
+    // a large picture costs as much as a real one; this keeps the sum near a tenth of a second.
+    long long maxRevisitedBlocks { 2'000'000 };
+};
+
 struct JpegImage {
-    Bitmap pixels;        // full size; rows past decodedRows hold no picture
+    Bitmap pixels;         // the decode's target size; rows past decodedRows hold no picture
     int decodedRows { 0 }; // how many rows from the top the codec delivered
     int errorCode { 0 };   // 0, or the JpegError code of the fault that stopped decoding
 };
 
-// Decodes a whole stream at full size. Warnings (data cut short, for one) are ignored: missing
-// data decodes as the codec fills it in. A fatal fault stops decoding; what was decoded before
-// it is kept and the fault's code is returned, not thrown.
-JpegImage DecodeJpeg(std::span<const std::uint8_t> data);
+// Decodes a stream into a picture of targetWidth x targetHeight, scaled without smoothing: target
+// pixel (x, y) shows picture pixel (x * width / targetWidth, y * height / targetHeight), as a
+// nearest-neighbour stretch of the full-size picture would. A target of 0 x 0 means the picture's
+// own size. When the picture is at least twice the target in both directions the codec decodes it
+// at a reduced scale (1/2, 1/4 or 1/8), so each target pixel takes the colour of the small block
+// around that picture pixel; smaller pictures are decoded at full size, pixel for pixel.
+// Warnings (data cut short, for one) are ignored: missing data decodes as the codec fills it in.
+// A fatal fault, or a limit reached, stops decoding; what was decoded before it is kept and the
+// fault's code is returned, not thrown.
+JpegImage DecodeJpeg(std::span<const std::uint8_t> data, int targetWidth = 0, int targetHeight = 0,
+    const JpegLimits& limits = {});
 
 }

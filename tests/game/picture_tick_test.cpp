@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/exception.h"
+#include "gfx/jpeg.h"
 
 #include <filesystem>
 #include <fstream>
@@ -136,7 +137,8 @@ TEST(PictureFiles, EachKindOfFileIsShownOrReportedAndTheGameGoesOn)
         { "corrupt header", fixtures::WithFrameSize(valid, 0, 30), "JPEG error #" + std::to_string(fixtures::CodecErrorEmptyImage()) + ".", kEmbeddedWidth },
         { "corrupt scan data", fixtures::WithCorruptScan(Picture(64, 48)), std::nullopt, 64 },
         { "progressive", fixtures::EncodeJpeg({ .width = 40, .height = 30, .progressive = true }), std::nullopt, 40 },
-        { "huge header", fixtures::WithFrameSize(valid, 60000, 60000), "JPEG error #" + std::to_string(fixtures::CodecErrorOutOfMemory()) + ".", 60000 },
+        { "huge header", fixtures::WithFrameSize(valid, 60000, 60000), "Out of memory.", 60000 },
+        { "a large picture", fixtures::EncodeJpeg({ .width = 3000, .height = 2000, .gradient = true }), std::nullopt, 3000 },
         { "grey-scale", fixtures::EncodeJpeg({ .width = 40, .height = 30, .grey = true }), std::nullopt, 40 },
         { "1 x 1", Picture(1, 1), std::nullopt, 1 },
         { "5000 x 20", Picture(5000, 20), std::nullopt, 5000 },
@@ -158,6 +160,42 @@ TEST(PictureFiles, EachKindOfFileIsShownOrReportedAndTheGameGoesOn)
         EXPECT_EQ(game.form->Image2->Picture().Width(), c.widthAfter) << c.name;
         // The game goes on: the snowfall tick still places the player picture.
         EXPECT_EQ(game.form->Image2->Left(), 700) << c.name;
+    }
+}
+
+// Files that once held the game for seconds or took gigabytes: each is shown or reported at once.
+// Each budget of the decoder (the codec's memory, scans, blocks) stops one of them; the message
+// tells which.
+TEST(PictureFiles, HostileFilesAreShownOrReportedWithinTheBudgets)
+{
+    const std::string scanBudget = "JPEG error #" + std::to_string(gfx::kJpegErrorBadProgression) + ".";
+    const struct {
+        const char* file;
+        std::optional<std::string> report;
+    } cases[] = {
+        { "10000x10000_1000_empty_scans.jpg", scanBudget },
+        { "4096x4096_1000_empty_scans.jpg", scanBudget },
+        { "found_4096x4096_empty_scans.jpg", scanBudget },
+        { "1024x1024_10000_empty_scans.jpg", scanBudget },
+        { "10000x10000_progressive_rgb.jpg", scanBudget }, // ten scans over 2.3 million blocks
+        { "10000x10000_progressive_cmyk.jpg", "Out of memory." },
+        { "10000x10000_grey.jpg", std::nullopt },
+        { "65500x65500_grey.jpg", "Out of memory." },
+    };
+    for (const auto& c : cases) {
+        TempCurrentDir dir;
+        WritePictures(false);
+        std::filesystem::copy_file(std::filesystem::path(FUZZ_REGRESSION_DIR) / c.file, "1.jpg");
+        GameSession game;
+        game.AnswerErrorBoxes();
+        game.Show();
+        Game.RecentHits = 0;
+        ASSERT_TRUE(game.RunFor(300)) << c.file;
+        std::vector<std::string> expected;
+        if (c.report)
+            expected.push_back(*c.report);
+        EXPECT_EQ(game.boxes, expected) << c.file;
+        EXPECT_EQ(game.form->Image2->Left(), 700) << c.file;
     }
 }
 

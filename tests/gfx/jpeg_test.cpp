@@ -1,4 +1,5 @@
 #include "gfx/jpeg.h"
+#include "gfx/jpeg_scan_census.h"
 #include "support/jpeg_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,124 @@ TEST(Jpeg, EveryTruncationIsSurvived)
         } catch (const JpegError&) {
         }
     }
+}
+
+}
+}
+
+namespace gfx {
+namespace {
+
+// Target pixel (x, y) of a decode for a target size, against the nearest-neighbour sample of the
+// full-size decode that a stretch of it would show.
+Color FullSizeSample(const JpegImage& full, int x, int y, int targetWidth, int targetHeight)
+{
+    return full.pixels.Pixel(static_cast<int>(static_cast<long long>(x) * full.pixels.Width() / targetWidth),
+        static_cast<int>(static_cast<long long>(y) * full.pixels.Height() / targetHeight));
+}
+
+TEST(JpegTarget, DecodingForABoxShowsWhatAStretchOfTheFullPictureShows)
+{
+    const struct {
+        int width, height, targetWidth, targetHeight;
+        bool progressive;
+        int tolerance; // 0: pixel for pixel
+    } cases[] = {
+        { 100, 75, 75, 56, false, 0 }, // the embedded player picture's size: decoded at full size
+        { 75, 57, 75, 56, false, 0 },
+        { 30, 20, 75, 50, true, 0 },
+        { 149, 120, 75, 57, false, 0 }, // less than twice the box: still full size
+        { 640, 480, 75, 56, false, 10 }, // an eighth of the size, each pixel a block's average
+        { 640, 480, 75, 56, true, 10 },
+        { 300, 1000, 17, 57, false, 10 },
+    };
+    for (const auto& c : cases) {
+        const Bytes data = fixtures::EncodeJpeg({ .width = c.width, .height = c.height, .progressive = c.progressive, .gradient = true });
+        const JpegImage full = DecodeJpeg(data);
+        const JpegImage boxed = DecodeJpeg(data, c.targetWidth, c.targetHeight);
+        ASSERT_EQ(boxed.errorCode, 0);
+        ASSERT_EQ(boxed.pixels.Width(), c.targetWidth);
+        ASSERT_EQ(boxed.pixels.Height(), c.targetHeight);
+        ASSERT_EQ(boxed.decodedRows, c.targetHeight);
+        for (int y = 0; y < c.targetHeight; ++y) {
+            for (int x = 0; x < c.targetWidth; ++x) {
+                const Color want = FullSizeSample(full, x, y, c.targetWidth, c.targetHeight);
+                const Color got = boxed.pixels.Pixel(x, y);
+                ASSERT_EQ(got >> 24, 0u);
+                ASSERT_NEAR(RedOf(got), RedOf(want), c.tolerance) << c.width << "x" << c.height << " at " << x << "," << y;
+                ASSERT_NEAR(GreenOf(got), GreenOf(want), c.tolerance) << c.width << "x" << c.height << " at " << x << "," << y;
+                ASSERT_NEAR(BlueOf(got), BlueOf(want), c.tolerance) << c.width << "x" << c.height << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(JpegTarget, ACutShortPictureKeepsTheRowsItsDataCover)
+{
+    const Bytes whole = Encode(640, 480, false, false);
+    const JpegImage image = DecodeJpeg(fixtures::CutInScan(whole), 75, 56);
+    const JpegImage reference = DecodeJpeg(whole, 75, 56);
+    ASSERT_EQ(image.errorCode, 0);
+    EXPECT_EQ(image.decodedRows, 56);
+    for (int x = 0; x < 75; ++x)
+        EXPECT_EQ(image.pixels.Pixel(x, 0), reference.pixels.Pixel(x, 0));
+}
+
+TEST(JpegLimits, EachBudgetStopsTheDecodeWithTheCodecsOwnCode)
+{
+    const Bytes progressive = fixtures::EncodeJpeg({ .width = 512, .height = 512, .progressive = true, .gradient = true });
+    const Bytes baseline = fixtures::EncodeJpeg({ .width = 2048, .height = 1536, .gradient = true });
+    const JpegLimits defaults;
+    const struct {
+        const char* name;
+        const Bytes& data;
+        JpegLimits limits;
+        int code;
+    } cases[] = {
+        { "progressive within the defaults", progressive, defaults, 0 },
+        // Its coefficients alone take 512 * 512 * 1.5 * 2 bytes.
+        { "progressive beyond the memory", progressive, { .maxMemoryBytes = 600'000 }, kJpegErrorOutOfMemory },
+        // Row by row at an eighth of the size: a baseline picture needs little memory.
+        { "baseline in little memory", baseline, { .maxMemoryBytes = 600'000 }, 0 },
+        { "more scans than allowed", progressive, { .maxScans = 5 }, kJpegErrorBadProgression },
+        { "scans visiting blocks again", progressive, { .maxRevisitedBlocks = 5000 }, kJpegErrorBadProgression },
+        { "more blocks than allowed", baseline, { .minBlocksAllowed = 1000, .blocksPerByte = 0 }, kJpegErrorOutOfMemory },
+        // A few hundred bytes claiming 20000 x 20000 colour pixels.
+        { "blocks its data cannot fill", WithSize(Encode(16, 16, false, false), 20000, 20000), defaults, kJpegErrorOutOfMemory },
+    };
+    for (const auto& c : cases) {
+        const JpegImage image = DecodeJpeg(c.data, 75, 56, c.limits);
+        EXPECT_EQ(image.errorCode, c.code) << c.name;
+        if (c.code == 0) {
+            EXPECT_EQ(image.decodedRows, 56) << c.name;
+        }
+    }
+}
+
+}
+}
+
+namespace gfx {
+namespace {
+
+TEST(JpegScanCensus, CountsTheScansAndNotMarkerBytesInsideSegmentsOrData)
+{
+    const Bytes progressive = fixtures::EncodeJpeg({ .width = 64, .height = 48, .progressive = true, .gradient = true });
+    const auto oneBlockEach = [](int) { return 1LL; };
+    const ScanCensus plain = CountScans(progressive, oneBlockEach);
+    EXPECT_EQ(plain.scans, 10); // the codec's usual progression for colour pictures
+    EXPECT_EQ(plain.visitedBlocks, 14); // two scans of all three components, eight of one
+
+    // A comment holding the bytes of a start-of-scan marker, right after the start of the image.
+    Bytes withComment = progressive;
+    const Bytes comment { 0xFF, 0xFE, 0x00, 0x06, 0xFF, 0xDA, 0xFF, 0xDA };
+    withComment.insert(withComment.begin() + 2, comment.begin(), comment.end());
+    EXPECT_EQ(CountScans(withComment, oneBlockEach).scans, 10);
+
+    // Cut inside the last scan's data, and cut inside a scan header.
+    EXPECT_EQ(CountScans(fixtures::CutInScan(Encode(64, 48, false, false)), oneBlockEach).scans, 1);
+    const Bytes cutHeader(progressive.begin(), progressive.begin() + static_cast<std::ptrdiff_t>(FindMarker(progressive, 0xDA) + 6));
+    EXPECT_EQ(CountScans(cutHeader, oneBlockEach).scans, 1);
 }
 
 }

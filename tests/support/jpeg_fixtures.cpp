@@ -121,11 +121,6 @@ int CodecErrorEmptyImage()
     return JERR_EMPTY_IMAGE;
 }
 
-int CodecErrorOutOfMemory()
-{
-    return JERR_OUT_OF_MEMORY;
-}
-
 void WriteFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

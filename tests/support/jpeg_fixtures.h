@@ -39,7 +39,6 @@ Bytes PngSignature();
 
 // The codec's own numbers for some faults, as the installed library numbers them.
 int CodecErrorEmptyImage();
-int CodecErrorOutOfMemory();
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 

@@ -1,0 +1,153 @@
+// Loading a picture file: what the reader refuses, and which loads reuse a picture decoded before.
+#include "support/jpeg_fixtures.h"
+#include "support/temp_dir.h"
+
+#include "forms/exception.h"
+#include "forms/jpeg_image.h"
+#include "forms/picture.h"
+#include "forms/picture_placement.h"
+#include "gfx/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using fixtures::Bytes;
+
+// The player picture's box, and a picture that counts its changes.
+struct PlayerPicture {
+    PlayerPicture()
+    {
+        picture.OnChange = [this] { ++changes; };
+    }
+
+    // Loads the file; the message of the failure, or "" when it loaded.
+    std::string Load(const std::string& name = "1.jpg")
+    {
+        try {
+            picture.LoadFromFile(name);
+            return "";
+        } catch (const forms::Exception& e) {
+            return e.Message();
+        }
+    }
+
+    // Draws the picture into the box as the player picture does; the message of a fault found.
+    std::string Draw()
+    {
+        forms::TGraphic* graphic = picture.Graphic();
+        gfx::Canvas canvas(box, box.Bounds());
+        try {
+            graphic->Draw(canvas, forms::PlacePicture(graphic->Width(), graphic->Height(), 75, 57, { true, true, true }));
+            return "";
+        } catch (const forms::Exception& e) {
+            return e.Message();
+        }
+    }
+
+    const forms::TJPEGImage* Jpeg() const { return dynamic_cast<const forms::TJPEGImage*>(picture.Graphic()); }
+
+    forms::TPicture picture;
+    gfx::Bitmap box { 75, 57 };
+    int changes { 0 };
+};
+
+Bytes Picture(int width, int height) { return fixtures::EncodeJpeg({ .width = width, .height = height }); }
+
+TEST(PictureLoad, TheSameBytesAgainChangeNothingAndOtherBytesShowAtOnce)
+{
+    TempCurrentDir dir;
+    PlayerPicture player;
+    fixtures::WriteFile("1.jpg", Picture(40, 30));
+    ASSERT_EQ(player.Load(), "");
+    ASSERT_EQ(player.Draw(), "");
+    const forms::TGraphic* first = player.picture.Graphic();
+
+    fixtures::WriteFile("2.jpg", Picture(40, 30)); // the same bytes under another name
+    ASSERT_EQ(player.Load("2.jpg"), "");
+    EXPECT_EQ(player.picture.Graphic(), first);
+    EXPECT_EQ(player.changes, 1);
+
+    fixtures::WriteFile("1.jpg", Picture(33, 20));
+    ASSERT_EQ(player.Load(), "");
+    EXPECT_EQ(player.picture.Width(), 33);
+    EXPECT_EQ(player.changes, 2);
+}
+
+TEST(PictureLoad, PicturesThatAlternateAreDecodedOnce)
+{
+    TempCurrentDir dir;
+    PlayerPicture player;
+    fixtures::WriteFile("1.jpg", Picture(40, 30));
+    fixtures::WriteFile("3.jpg", Picture(80, 60));
+    for (const char* name : { "1.jpg", "3.jpg" }) {
+        ASSERT_EQ(player.Load(name), "");
+        ASSERT_EQ(player.Draw(), "");
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (const char* name : { "1.jpg", "3.jpg" }) {
+            ASSERT_EQ(player.Load(name), "");
+            EXPECT_NE(player.Jpeg()->Decoded(), nullptr) << name << " was not reused";
+            ASSERT_EQ(player.Draw(), "");
+        }
+    }
+    EXPECT_EQ(player.picture.Width(), 80);
+}
+
+TEST(PictureLoad, AFileThatFailsToDecodeIsReportedAtEveryLoad)
+{
+    TempCurrentDir dir;
+    PlayerPicture player;
+    // The header is sound; the pixels need more memory than a picture may take.
+    const Bytes tooLarge = fixtures::WithFrameSize(fixtures::EncodeJpeg({ .width = 64, .height = 64, .progressive = true }), 5000, 5000);
+    for (const Bytes& bytes : { Bytes {}, tooLarge }) {
+        fixtures::WriteFile("1.jpg", bytes);
+        for (int load = 0; load < 3; ++load) {
+            ASSERT_EQ(player.Load(), "");
+            EXPECT_NE(player.Draw(), "") << "load " << load;
+        }
+    }
+}
+
+TEST(PictureLoad, FilesBeyondTheSizeLimitAreRefusedUnread)
+{
+    TempCurrentDir dir;
+    PlayerPicture player;
+    // Sparse: a 64 GiB file takes no room on the disk, and reading it would take minutes.
+    const struct {
+        const char* name;
+        Bytes start;
+        const char* message;
+    } cases[] = {
+        { "a JPEG header", Picture(16, 16), "Out of memory" },
+        { "zeros", Bytes {}, "JPEG error #52" },
+    };
+    for (const auto& c : cases) {
+        fixtures::WriteFile("1.jpg", c.start);
+        std::filesystem::resize_file("1.jpg", 64ull << 30);
+        EXPECT_EQ(player.Load(), c.message) << c.name;
+    }
+    EXPECT_EQ(player.picture.Graphic(), nullptr);
+}
+
+TEST(PictureLoad, AFileThatAnotherProgramHoldsOpenForWritingCannotBeOpened)
+{
+    TempCurrentDir dir;
+    PlayerPicture player;
+    fixtures::WriteFile("1.jpg", Picture(40, 30));
+    // Any open for writing counts, this program's own too.
+    const int writer = ::open("1.jpg", O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(player.Load(), "Cannot open file 1.jpg");
+    ::close(writer);
+    EXPECT_EQ(player.Load(), "");
+    EXPECT_EQ(player.picture.Width(), 40);
+}
+
+}
