@@ -14,6 +14,8 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     # real-window tests: a virtual X server, input, screenshots, X properties
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
+    # the bus launcher libdbus would run, so that a test can show that the game never starts it
+    dbus-x11
 )
 
 missing=()
