@@ -37,6 +37,10 @@ readonly SETTLE_SECONDS=5
 readonly CPU_SPAN=$((RUN_SECONDS - SETTLE_SECONDS))
 readonly CPU_ROUNDS=3
 readonly STARTUP_ROUNDS=7
+# The start-up is also measured as a user on a machine without a desktop session would see it:
+# not root, and no session bus in the environment.
+readonly AS_ORDINARY_USER=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+    env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR)
 # tick_bench: enough for stable medians, short enough for the whole run to stay within minutes.
 readonly TICK_MIN_TIME=0.2
 readonly TICK_REPETITIONS=5
@@ -93,10 +97,15 @@ steady_round()
 # "name milliseconds" to startup.txt unless WARM_UP is set.
 startup_round()
 {
-    local warm_up=$1 name=$2 frame start first
+    local warm_up=$1 name=$2 frame start first runner=()
     shift 2
     frame="$BENCH_TMP/first-frame-$((PROGRAM_RUNS + 1))"
-    start_program "$name" "$PICTURES" "$LAUNCH" "$SHIM" "$frame" "$@"
+    # The "user" rounds run as that user, who notes the first frame in a folder of its own.
+    if [[ "$name" == user ]]; then
+        runner=("${AS_ORDINARY_USER[@]}")
+        frame="$BENCH_TMP/user/first-frame-$((PROGRAM_RUNS + 1))"
+    fi
+    start_program "$name" "$PICTURES" "${runner[@]}" "$LAUNCH" "$SHIM" "$frame" "$@"
     if ! wait_for_file "$frame" 15; then
         require_running
         die "$name put no frame on screen within 15 s"
@@ -124,12 +133,17 @@ measure_steady_state()
 measure_startup()
 {
     local round
-    note "start-up: one warm-up, then $STARTUP_ROUNDS rounds of game and floor"
+    note "start-up: one warm-up, then $STARTUP_ROUNDS rounds of game, floor and game as an ordinary user"
+    mkdir -p "$BENCH_TMP/user"
+    chmod 711 "$BENCH_TMP"
+    chmod 1777 "$BENCH_TMP/user"
     startup_round warm-up game "$GAME"
     startup_round warm-up floor "${FLOOR_COMMAND[@]}"
+    startup_round warm-up user "$GAME"
     for ((round = 1; round <= STARTUP_ROUNDS; round++)); do
         startup_round counted game "$GAME"
         startup_round counted floor "${FLOOR_COMMAND[@]}"
+        startup_round counted user "$GAME"
     done
 }
 
@@ -227,6 +241,10 @@ print_report()
     limit=$(awk -v f="$floor" 'BEGIN { print 1.5 * f }')
     row "process start to first frame, ms (median of $STARTUP_ROUNDS)" "$(fmt 1 "$game")" "$(fmt 1 "$floor")" \
         "$(ratio "$game" "$floor")" "≤ 1.5 × floor" "$(met "$game" "$limit")"
+    local user
+    user=$(median_of "$startup" user 2)
+    row "the same as an ordinary user without a session bus, ms; reference: the game as above" \
+        "$(fmt 1 "$user")" "$(fmt 1 "$game")" "$(ratio "$user" "$game")" "none set" "–"
 
     local tick full
     tick=$(tick_value BM_SnowfallTick real_time)

@@ -25,6 +25,8 @@ test_packages=(
     openbox wmctrl
     # the installed tree's validators: desktop entry, AppStream metainfo, manual page
     desktop-file-utils appstream man-db
+    # the bus launcher libdbus would run, so that a test can show that the game never starts it
+    dbus-x11
 )
 
 case "${1:-test}" in

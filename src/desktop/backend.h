@@ -30,6 +30,9 @@ public:
     // The primary monitor's work area in screen coordinates: the screen less panels and docks.
     virtual gfx::Rect WorkArea() = 0;
 
+    // Makes the native window, borderless and still hidden, at `screenRect`, unless it exists
+    // already; throws std::runtime_error when the window system cannot make it.
+    virtual void CreateWindow(gfx::Rect screenRect, const std::string& title) = 0;
     // Shows the native window, borderless, at `screenRect`, or moves and sizes it there when it
     // is already shown. The first call also sets its title (UTF-8).
     virtual void ShowWindow(gfx::Rect screenRect, const std::string& title) = 0;

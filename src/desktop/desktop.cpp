@@ -178,8 +178,12 @@ void Desktop::RemoveWindow(Window* window)
 void Desktop::SetPrimaryWindow(Window* window)
 {
     m_primary = window;
-    if (window)
+    if (window) {
+        // The native window exists from here on, so that a failure to make it is a failure of
+        // setting up, not of showing.
+        m_backend.CreateWindow(window->Bounds(), m_title);
         TopLevelChanged(window);
+    }
 }
 
 void Desktop::TopLevelChanged(Window* window)

@@ -39,8 +39,18 @@ void HeadlessBackend::InjectAt(std::int64_t atMs, InputEvent event)
     m_input.insert(it, { atMs, std::move(event) });
 }
 
+void HeadlessBackend::CreateWindow(gfx::Rect, const std::string&)
+{
+    if (m_created)
+        return;
+    if (m_windowCreationFails)
+        throw std::runtime_error("the window system refused to make the window");
+    m_created = true;
+}
+
 void HeadlessBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
 {
+    CreateWindow(screenRect, title);
     if (!m_shown && m_title.empty())
         m_title = title;
     if (m_shown && screenRect != m_windowRect)

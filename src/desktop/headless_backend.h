@@ -20,6 +20,7 @@ public:
     void WaitForInput(std::int64_t timeoutMs) override;
     std::optional<InputEvent> PollInput() override;
     gfx::Rect WorkArea() override { return m_workArea; }
+    void CreateWindow(gfx::Rect screenRect, const std::string& title) override;
     void ShowWindow(gfx::Rect screenRect, const std::string& title) override;
     void HideWindow() override { m_shown = false; }
     void Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects) override;
@@ -44,6 +45,8 @@ public:
     void RequestClose();
     // Another program, or the window manager, moves or sizes the shown window to `place`.
     void MoveWindowExternally(gfx::Rect place);
+    // While set, making the native window fails, as it does when the window system refuses.
+    void SetWindowCreationFails(bool fails) { m_windowCreationFails = fails; }
 
     // What a user would see: the screen holds the presented frame at the window's place.
     bool Shown() const { return m_shown; }
@@ -69,6 +72,8 @@ private:
     };
     std::deque<TimedEvent> m_input; // in time order
     std::int64_t m_timeLimit { 24 * 3600 * 1000 };
+    bool m_windowCreationFails { false };
+    bool m_created { false };
     bool m_shown { false };
     gfx::Rect m_windowRect {};
     int m_placementRequests { 0 };

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace desktop {
 
@@ -20,6 +23,36 @@ namespace {
 constexpr std::int64_t WorkAreaRefreshMs = 100;
 // Without a window, how long WaitForInput sleeps before it looks at the event queue again.
 constexpr int WindowlessWaitSliceMs = 50;
+
+// SDL_Init connects to the session's D-Bus (for input methods and the screensaver). With no bus
+// named in the environment and none at the session's usual place, libdbus would run dbus-launch
+// to start one: a bus daemon that outlives the program, and a start-up that waits seconds for it
+// when the bus does not take the connection. The program uses a session bus only where one runs
+// already, so in that case it names an address that fails at once.
+void KeepDbusFromStartingABus()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return;
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (runtimeDir && *runtimeDir && stat((std::string(runtimeDir) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode))
+        return; // libdbus finds this one itself
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+// Why SDL could not start, in the user's words: nearly always there is no X display to open.
+std::string CannotStartMessage(const std::string& sdlError)
+{
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
+        return "the video driver \"" + std::string(driver) + "\" named by SDL_VIDEODRIVER could not start (" + sdlError + ")";
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return "no X display could be opened: DISPLAY is not set. DISPLAY must name the X display to show the game on, "
+               "for example DISPLAY=:0";
+    return "the X display \"" + std::string(display) + "\" could not be opened. DISPLAY must name a running X display "
+           "that this user may connect to";
+}
 
 std::runtime_error SdlError(const char* what)
 {
@@ -142,18 +175,24 @@ SdlBackend::SdlBackend()
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", "snowfall", 0);
 
     // Without a display SDL 2 falls back to its "offscreen" driver and opens invisible windows.
-    // Only the desktop's window systems will do, so that having no display is an error.
-    // SDL_VIDEODRIVER in the environment still wins over this.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // Only the desktop's window systems will do, so that having no display is an error. Wayland
+    // is tried only in a Wayland session: elsewhere its library complains about the session's
+    // folder on standard error before it fails. SDL_VIDEODRIVER in the environment still wins.
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandDisplay && *waylandDisplay ? "x11,wayland" : "x11");
+
+    KeepDbusFromStartingABus();
+    // Before SDL starts, so that SDL keeps this handler and puts it back when it closes its X
+    // connections, where a late error from the last moments of the run is read.
+    InstallX11ErrorFilter();
 
     // Video and events only: no timer subsystem (SDL_GetTicks64 needs none) and no audio.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::runtime_error error = SdlError("SDL_Init");
+        std::runtime_error error(CannotStartMessage(SDL_GetError()));
         SDL_Quit();
         throw error;
     }
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-        IgnoreStaleWakeupErrors();
         try {
             m_workAreaWatch = std::make_unique<X11WorkAreaWatch>();
         } catch (const std::runtime_error&) {
@@ -170,8 +209,10 @@ SdlBackend::~SdlBackend()
         SDL_FreeCursor(m_arrowCursor);
     if (m_noDropCursor)
         SDL_FreeCursor(m_noDropCursor);
-    if (m_window)
+    if (m_window) {
+        ForgiveLateMessagesTo(m_window);
         SDL_DestroyWindow(m_window);
+    }
     SDL_Quit();
 }
 
@@ -271,25 +312,30 @@ gfx::Rect SdlBackend::WorkArea()
     return m_workArea;
 }
 
-void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
+void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)
 {
+    if (m_window)
+        return;
     screenRect.w = std::max(screenRect.w, 1);
     screenRect.h = std::max(screenRect.h, 1);
+    // A software window surface only: no SDL_WINDOW_OPENGL.
+    // Maximised, so that a window manager keeps it in the work area too. Resizable only for the
+    // window manager's sake: some will not maximise a window of fixed size, and without a frame
+    // the user still has nothing to size it by.
+    m_window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h,
+        SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN);
+    if (!m_window)
+        throw SdlError("SDL_CreateWindow");
+    m_windowRect = screenRect;
+    ApplyIcon();
+    SDL_StartTextInput();
+}
 
-    if (!m_window) {
-        // A software window surface only: no SDL_WINDOW_OPENGL.
-        // Maximised, so that a window manager keeps it in the work area too. Resizable only for
-        // the window manager's sake: some will not maximise a window of fixed size, and without
-        // a frame the user still has nothing to size it by.
-        m_window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h,
-            SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_SHOWN);
-        if (!m_window)
-            throw SdlError("SDL_CreateWindow");
-        m_windowRect = screenRect;
-        ApplyIcon();
-        SDL_StartTextInput();
-        return;
-    }
+void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
+{
+    CreateWindow(screenRect, title);
+    screenRect.w = std::max(screenRect.w, 1);
+    screenRect.h = std::max(screenRect.h, 1);
 
     // Compared with where the window last was (moved by someone else, or as last asked for), not
     // asked of SDL every time: on X11 SDL waits for the window manager after each move and resize

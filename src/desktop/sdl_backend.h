@@ -23,7 +23,7 @@ class X11WorkAreaWatch;
 // subsystems only (no timer threads, no audio).
 class SdlBackend : public Backend {
 public:
-    // Starts SDL; throws std::runtime_error, with SDL's message, when it cannot (no display).
+    // Starts SDL; throws std::runtime_error, saying why in plain words, when it cannot (no display).
     SdlBackend();
     ~SdlBackend() override;
 
@@ -36,7 +36,8 @@ public:
 
     gfx::Rect WorkArea() override;
 
-    // The first call creates the window; throws std::runtime_error when SDL cannot.
+    // Both throw std::runtime_error, with SDL's message, when SDL cannot create the window.
+    void CreateWindow(gfx::Rect screenRect, const std::string& title) override;
     void ShowWindow(gfx::Rect screenRect, const std::string& title) override;
     void HideWindow() override;
     void Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects) override;

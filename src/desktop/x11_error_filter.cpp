@@ -1,5 +1,6 @@
 #include "desktop/x11_error_filter.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -7,24 +8,35 @@ namespace desktop {
 
 namespace {
 
-// Xlib takes a plain function as its error handler, so the handler it replaces must be kept
-// where that function can reach it.
+// Xlib takes a plain function as its error handler, so what it needs must be kept where that
+// function can reach it.
 XErrorHandler previousHandler = nullptr;
+// The program has one native window at a time; this is the last one it destroyed.
+XID destroyedWindow = None;
 
-int FilterStaleWakeups(Display* display, XErrorEvent* error)
+int FilterLateMessages(Display* display, XErrorEvent* error)
 {
-    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent && destroyedWindow != None
+        && error->resourceid == destroyedWindow)
         return 0;
     return previousHandler ? previousHandler(display, error) : 0;
 }
 
 }
 
-void IgnoreStaleWakeupErrors()
+void InstallX11ErrorFilter()
 {
-    XErrorHandler previous = XSetErrorHandler(FilterStaleWakeups);
-    if (previous != FilterStaleWakeups)
+    XErrorHandler previous = XSetErrorHandler(FilterLateMessages);
+    if (previous != FilterLateMessages)
         previousHandler = previous;
+}
+
+void ForgiveLateMessagesTo(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        destroyedWindow = info.info.x11.window;
 }
 
 }

@@ -1,13 +1,24 @@
 #pragma once
 
+struct SDL_Window;
+
 namespace desktop {
 
-// SDL wakes a thread that waits for events by sending its window a client message over a second
-// X connection. When the program closes its window right after such a wake-up, the server may
-// handle the window's destruction first, and the late message then fails with BadWindow; Xlib's
-// default handler would end the process with exit code 1 for it. This installs an X error handler
-// that ignores exactly that error (BadWindow from SendEvent) and passes every other one on.
-// Call it after SDL's X11 video driver has started.
-void IgnoreStaleWakeupErrors();
+// SDL wakes its own event wait by sending the program's window a client message over a second X
+// connection, and does so whenever an X event that arrives during the wait becomes an SDL event.
+// The press or key that ends the game is such an event, so the last wake-up is often still
+// unprocessed when the program destroys its window on the main connection, and the X server may
+// take the destruction first: the wake-up then fails with BadWindow. Nothing reads that second
+// connection until SDL_Quit closes it, after SDL has put back the error handler it found when it
+// started; if that is Xlib's default handler, the process ends there with exit code 1.
+//
+// InstallX11ErrorFilter puts a handler in place before SDL starts, so that SDL keeps it and puts
+// it back on the way out. It ignores exactly the error above, BadWindow from SendEvent to a window
+// that the program has said it destroyed, and passes every other error on to Xlib's handler.
+void InstallX11ErrorFilter();
+
+// Call just before destroying `window`: messages that are still on their way to its X window may
+// fail from then on. Does nothing for a window of another window system.
+void ForgiveLateMessagesTo(SDL_Window* window);
 
 }

@@ -4,6 +4,7 @@
 #include "forms/application.h"
 #include "forms/error_box.h"
 #include "forms/exception.h"
+#include "forms/form.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,39 @@ TEST(StartupFailure, ShowsItsBoxUntilTheUserClosesIt)
     EXPECT_EQ(backend.NowMs(), 500);
     EXPECT_GT(backend.PresentCount(), 0); // the box was on screen until then
     EXPECT_FALSE(backend.Shown());
+}
+
+// The native window is made by CreateForm, so a window system that refuses it fails the start-up
+// there, and the failure box is still tried: it may get a window where the game's failed, and
+// when it cannot, the program still ends rather than hangs.
+TEST(StartupFailure, AWindowThatCannotBeMadeFailsCreateForm)
+{
+    for (bool boxWindowFailsToo : { false, true }) {
+        SCOPED_TRACE(boxWindowFailsToo ? "no window at all" : "only the game window fails");
+        desktop::HeadlessBackend backend;
+        desktop::Desktop desktop(backend);
+        forms::TApplication app(desktop, "/usr/games/snowfall", gfx::Bitmap());
+        backend.SetWindowCreationFails(true);
+        forms::TForm* form = nullptr;
+        std::exception_ptr failure;
+        try {
+            app.CreateForm(form);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_NE(forms::TApplication::StartupFailureText(failure).find("refused"), std::string::npos);
+
+        backend.SetWindowCreationFails(boxWindowFailsToo);
+        desktop::InputEvent enter;
+        enter.kind = desktop::InputEvent::Kind::KeyDown;
+        enter.key = desktop::Key::Return;
+        backend.InjectAt(500, enter);
+        app.ShowStartupFailure(failure);
+        EXPECT_EQ(backend.NowMs(), boxWindowFailsToo ? 0 : 500);
+        EXPECT_EQ(backend.PresentCount() > 0, !boxWindowFailsToo);
+        EXPECT_FALSE(backend.Shown());
+    }
 }
 
 }
