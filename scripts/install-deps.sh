@@ -12,6 +12,8 @@ packages=(
     fonts-wqy-microhei fonts-dejavu-core
     # tests and benchmarks
     libgtest-dev googletest libbenchmark-dev
+    # benchmarks: counting system calls
+    strace
     # real-window tests: a virtual X server, input, screenshots, X properties
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
 )
