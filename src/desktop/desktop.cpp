@@ -196,14 +196,13 @@ void Desktop::TopLevelChanged(Window* window)
     if (bounds == m_shownRect)
         return;
     m_shownRect = bounds;
-    m_frame.Resize(bounds.w, bounds.h);
     m_backend.ShowWindow(bounds, m_title);
     m_invalid.Add(FrameRect());
 }
 
 gfx::Rect Desktop::FrameRect() const
 {
-    return { 0, 0, m_frame.Width(), m_frame.Height() };
+    return { 0, 0, m_shownRect.w, m_shownRect.h };
 }
 
 void Desktop::InvalidateScreen(gfx::Rect screenRect)
@@ -219,11 +218,12 @@ void Desktop::Paint()
     // A failure in one window's painting must not leave the rest of the frame unpainted: it is
     // reported after the frame has been presented.
     std::exception_ptr failure;
+    const gfx::PixelView target = m_backend.PaintTarget();
     for (const gfx::Rect& rect : rects) {
         for (Window* top : m_topLevels) {
             if (!top->Visible() || !top->Bounds().Translated(-m_shownRect.x, -m_shownRect.y).Intersects(rect))
                 continue;
-            gfx::Canvas frameCanvas(m_frame, rect);
+            gfx::Canvas frameCanvas(target, rect);
             gfx::Canvas canvas = frameCanvas.Sub({ top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y }, top->ClientRect());
             try {
                 top->PaintTree(canvas);
@@ -233,7 +233,7 @@ void Desktop::Paint()
             }
         }
     }
-    m_backend.Present(m_frame, rects);
+    m_backend.Present(rects);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -17,8 +17,9 @@ namespace desktop {
 
 class Window;
 
-// The window system: one message queue and its loop, timers, the top-level windows and the frame
-// they are painted into, keyboard focus, mouse capture and the cursor. One thread runs it all.
+// The window system: one message queue and its loop, timers, the top-level windows (painted
+// straight into the native window's pixels), keyboard focus, mouse capture and the cursor. One
+// thread runs it all.
 //
 // The loop hands out messages by priority: posted messages first, then input, then a paint when
 // part of the frame is invalid, then a timer tick, which is made only when nothing else waits.
@@ -62,7 +63,6 @@ public:
     // modal boxes, are drawn over it.
     Window* PrimaryWindow() const { return m_primary; }
     void SetPrimaryWindow(Window* window);
-    const gfx::Bitmap& Frame() const { return m_frame; }
     void SetTitle(std::string title) { m_title = std::move(title); }
 
     // Window bookkeeping, called by Window.
@@ -97,7 +97,6 @@ private:
     Window* m_focus { nullptr };
     Window* m_capture { nullptr };
     gfx::Rect m_shownRect {};
-    gfx::Bitmap m_frame;
     std::string m_title;
 };
 

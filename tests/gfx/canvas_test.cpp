@@ -55,7 +55,19 @@ TEST_F(CanvasTest, ClipIsIntersectedWithTheBitmap)
 {
     Canvas c(bmp, { -5, 3, 100, 4 });
     EXPECT_EQ(c.Clip(), (Rect { 0, 3, 12, 4 }));
-    EXPECT_EQ(&c.Target(), &bmp);
+}
+
+// A window surface's rows may be longer than its width: the padding is never drawn on.
+TEST_F(CanvasTest, PixelsHeldElsewhereAreDrawnRowByRowThroughTheirPitch)
+{
+    constexpr gfx::Color pad = 0xABCDEF;
+    std::vector<gfx::Color> memory(6 * 3, pad);
+    Canvas c(gfx::PixelView(memory.data(), 4, 3, 6), { -1, 1, 10, 10 });
+    c.FillRect({ 0, 0, 10, 10 }, kInk);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(memory[y * 6 + x], y >= 1 && x < 4 ? kInk : pad) << x << ", " << y;
+    }
 }
 
 TEST_F(CanvasTest, FillRectIsClippedToTheClip)
