@@ -32,6 +32,7 @@ void Desktop::Run()
 
 void Desktop::RunUntil(const std::function<bool()>& done)
 {
+    m_inputPollDue = true;
     while (!done()) {
         Step step = HandleOne();
         if (step == Step::Quit)
@@ -43,6 +44,7 @@ void Desktop::RunUntil(const std::function<bool()>& done)
 
 bool Desktop::RunUntilTime(std::int64_t untilMs)
 {
+    m_inputPollDue = true;
     for (;;) {
         Step step = HandleOne();
         if (step == Step::Quit)
@@ -69,8 +71,13 @@ Desktop::Step Desktop::HandleOne()
         m_quitTaken = true;
         return Step::Quit;
     }
-    while (std::optional<InputEvent> event = m_backend.PollInput())
-        m_input.push_back(std::move(*event));
+    // Input is fetched once per wake: asking the window system after every message costs a
+    // round of system calls each time, and whatever arrives meanwhile ends the next wait at once.
+    if (m_inputPollDue) {
+        m_inputPollDue = false;
+        while (std::optional<InputEvent> event = m_backend.PollInput())
+            m_input.push_back(std::move(*event));
+    }
     if (!m_input.empty()) {
         InputEvent event = std::move(m_input.front());
         m_input.pop_front();
@@ -102,6 +109,7 @@ void Desktop::Dispatch(const std::function<void()>& handler)
 
 void Desktop::WaitUntil(std::int64_t untilMs)
 {
+    m_inputPollDue = true;
     std::int64_t deadline = untilMs;
     if (std::optional<std::int64_t> due = m_timers.NextDue())
         deadline = std::min(deadline, *due);

@@ -89,6 +89,7 @@ private:
     std::deque<InputEvent> m_input;
     TimerList m_timers;
     InvalidRegion m_invalid;
+    bool m_inputPollDue { true }; // set by each wake and each entry into the loop
     bool m_quitPosted { false };
     bool m_quitTaken { false };
 
