@@ -165,6 +165,19 @@ void Canvas::Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush
         EllipseRun(placed, y, shape.Row(y - placed.y), vis, pen, brush);
 }
 
+void Canvas::CopyEllipse(const Bitmap& src, const EllipseShape& shape, Point at)
+{
+    const Rect placed { at.x + m_origin.x, at.y + m_origin.y, std::min(shape.Width(), src.Width()), std::min(shape.Height(), src.Height()) };
+    const Rect vis = placed.Intersect(m_clip);
+    for (int y = vis.y; y < vis.Bottom(); ++y) {
+        const EllipseRowRuns& row = shape.Row(y - placed.y);
+        const int a = std::max(row.left + placed.x, vis.x);
+        const int b = std::min(row.right + placed.x, vis.Right());
+        if (a < b)
+            std::memcpy(m_target.Row(y) + a, src.Row(y - placed.y) + (a - placed.x), static_cast<std::size_t>(b - a) * sizeof(Color));
+    }
+}
+
 void Canvas::EllipseRun(const Rect& placed, int y, const EllipseRowRuns& row, const Rect& vis, Color pen, Color brush)
 {
     auto run = [&](int a, int b, Color c) {

@@ -40,6 +40,9 @@ public:
     void Ellipse(Rect box, Color pen, Color brush);
     // The same with the rows worked out beforehand, the box's top-left corner at `at`.
     void Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush);
+    // Copies the pixels of `src` (the size of `shape`'s box, top-left at `at`) that the ellipse
+    // covers, one run a row: an ellipse drawn once into `src` is drawn again this way.
+    void CopyEllipse(const Bitmap& src, const EllipseShape& shape, Point at);
     void HLine(int x, int y, int length, Color c);
     void VLine(int x, int y, int length, Color c);
     // A 1-pixel rectangle outline along the inside of `r`.

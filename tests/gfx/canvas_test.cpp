@@ -484,3 +484,28 @@ TEST_F(CanvasTest, BlendMaskIsClipped)
 
 }
 }
+
+namespace gfx {
+namespace {
+
+// An ellipse drawn once and copied must leave exactly the pixels that drawing it there leaves,
+// however the clip cuts it: the corners outside the ellipse keep what lay beneath.
+TEST(CanvasCopyEllipse, CopiesExactlyWhatDrawingTheEllipseThereWouldDraw)
+{
+    const EllipseShape shape(10, 10);
+    Bitmap drawn(shape.Width(), shape.Height());
+    Canvas(drawn, drawn.Bounds()).Ellipse(shape, {}, kInk, kWhite);
+    const Rect clips[] = { { 0, 0, 30, 30 }, { 7, 5, 6, 30 }, { 0, 12, 30, 3 }, { 16, 0, 30, 30 } };
+    for (const Rect& clip : clips) {
+        Bitmap expected(30, 30, kBg), actual(30, 30, kBg);
+        Canvas(expected, clip).Sub({ 5, 4 }, { 0, 0, 30, 30 }).Ellipse(shape, { 1, 2 }, kInk, kWhite);
+        Canvas(actual, clip).Sub({ 5, 4 }, { 0, 0, 30, 30 }).CopyEllipse(drawn, shape, { 1, 2 });
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << x << ", " << y << " clip " << clip.x << "," << clip.y;
+        }
+    }
+}
+
+}
+}
