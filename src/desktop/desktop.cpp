@@ -227,6 +227,8 @@ void Desktop::Paint()
     // reported after the frame has been presented.
     std::exception_ptr failure;
     const gfx::PixelView target = m_backend.PaintTarget();
+    ++m_paintCount;
+    m_painting = true;
     for (const gfx::Rect& rect : rects) {
         for (Window* top : m_topLevels) {
             if (!top->Visible() || !top->Bounds().Translated(-m_shownRect.x, -m_shownRect.y).Intersects(rect))
@@ -241,6 +243,7 @@ void Desktop::Paint()
             }
         }
     }
+    m_painting = false;
     m_backend.Present(rects);
     if (failure)
         std::rethrow_exception(failure);

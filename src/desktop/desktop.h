@@ -65,6 +65,10 @@ public:
     void SetPrimaryWindow(Window* window);
     void SetTitle(std::string title) { m_title = std::move(title); }
 
+    // Numbers the paints: a window may work something out once per paint and reuse it for every
+    // rectangle of that paint. 0 outside a paint.
+    std::uint64_t CurrentPaint() const { return m_painting ? m_paintCount : 0; }
+
     // Window bookkeeping, called by Window.
     void AddTopLevel(Window* window);
     void RemoveWindow(Window* window);
@@ -98,6 +102,8 @@ private:
     Window* m_focus { nullptr };
     Window* m_capture { nullptr };
     gfx::Rect m_shownRect {};
+    std::uint64_t m_paintCount { 0 };
+    bool m_painting { false };
     std::string m_title;
 };
 
