@@ -25,7 +25,7 @@ public:
     // Blocks until input is available or `timeoutMs` milliseconds have passed; a negative
     // timeout waits for input only.
     virtual void WaitForInput(std::int64_t timeoutMs) = 0;
-    // The next input event that has arrived by the last WaitForInput, without waiting.
+    // The next input event, without waiting.
     virtual std::optional<InputEvent> PollInput() = 0;
 
     // The primary monitor's work area in screen coordinates: the screen less panels and docks.

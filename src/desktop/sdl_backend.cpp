@@ -243,10 +243,8 @@ std::optional<InputEvent> SdlBackend::PollInput()
         if (auto ev = Translate(*m_pendingEvent))
             return ev;
     }
-    // Only what SDL's queue holds: WaitForInput has just read the window system's connection
-    // (waiting pumps SDL's events), and reading it again for every event costs system calls.
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    while (SDL_PollEvent(&e)) {
         if (auto ev = Translate(e))
             return ev;
     }
