@@ -206,7 +206,6 @@ void TWinControl::PaintControls(gfx::Canvas& canvas)
     // controls above it from being drawn: its failure is passed on after all are painted.
     std::exception_ptr failure;
     const gfx::Rect clip = canvas.Clip();
-    // Top down: collect the controls that meet the area, down to one that hides all beneath it.
     const std::uint64_t paint = m_desktop.CurrentPaint();
     if (paint == 0 || paint != m_paintEntriesFor) {
         m_paintEntries.clear();
@@ -216,6 +215,7 @@ void TWinControl::PaintControls(gfx::Canvas& canvas)
         }
         m_paintEntriesFor = paint;
     }
+    // Top down: collect the controls that meet the area, down to one that hides all beneath it.
     m_paintList.clear();
     bool covered = false;
     for (auto it = m_paintEntries.rbegin(); it != m_paintEntries.rend() && !covered; ++it) {
