@@ -5,8 +5,10 @@
 #
 # In a private Xvfb the game is measured against bench/floor, the least an SDL2 program has to do
 # to show the same window with the same wake-ups: steady-state CPU time of the program and of the
-# X server, peak memory, and the time from process start to the first frame on screen. Then
-# tick_bench times the game's ticks on the headless backend. One markdown table sums it all up.
+# X server, system calls a second, peak memory, and the time from process start to the first
+# frame on screen. Then tick_bench times the game's ticks on the headless backend, the snowfall
+# tick against a bare reference tick (the same discs moved with plain loops). One markdown table
+# sums it all up.
 #
 # Rounds alternate between the game and the floor, so that a slow drift of the machine touches
 # both alike, and they run strictly one after another: two programs measured at once on two cores
@@ -36,6 +38,9 @@ readonly RUN_SECONDS=20
 readonly SETTLE_SECONDS=5
 readonly CPU_SPAN=$((RUN_SECONDS - SETTLE_SECONDS))
 readonly CPU_ROUNDS=3
+# System calls are counted in runs of their own, since tracing slows the traced program down.
+readonly SYSCALL_ROUNDS=3
+readonly SYSCALL_SECONDS=10
 readonly STARTUP_ROUNDS=7
 # The start-up is also measured as a user on a machine without a desktop session would see it:
 # not root, and no session bus in the environment.
@@ -52,7 +57,7 @@ FLOOR_COMMAND=("$FLOOR" --decode "$BACKGROUND")
 check_setup()
 {
     local tool file
-    for tool in Xvfb xdpyinfo xprop timeout awk sort; do
+    for tool in Xvfb xdpyinfo xprop timeout awk sort strace; do
         command -v "$tool" >/dev/null || die "$tool is not installed (scripts/install-deps.sh installs it)"
     done
     for file in "$GAME" "$FLOOR" "$LAUNCH" "$TICK_BENCH"; do
@@ -118,6 +123,37 @@ startup_round()
             | tee -a "$BENCH_TMP/startup.txt" | awk '{ printf "bench:   %-6s %.1f ms\n", $1, $2 }' >&2
     fi
     sleep "$PAUSE_BETWEEN_RUNS"
+}
+
+# One system-call count: strace follows every thread of the program from SETTLE_SECONDS on for
+# SYSCALL_SECONDS. Appends "name calls-per-second" to syscalls.txt.
+syscall_round()
+{
+    local name=$1 start trace="$BENCH_TMP/strace-$((PROGRAM_RUNS + 1)).txt" calls
+    shift
+    start_program "$name" "$PICTURES" "$@"
+    start=$(now_us)
+    sleep_until "$start" "$SETTLE_SECONDS"
+    require_running
+    # On SIGINT strace detaches and writes its summary; its own status is of no interest.
+    timeout -s INT "$SYSCALL_SECONDS" strace -c -f -q -o "$trace" -p "$PROGRAM_PID" || true
+    require_running
+    stop_program
+    calls=$(awk '$NF == "total" { print $4 }' "$trace")
+    [[ -n "$calls" ]] || die "strace counted no system calls of $name"
+    awk -v name="$name" -v calls="$calls" -v span="$SYSCALL_SECONDS" 'BEGIN { printf "%s %.1f\n", name, calls / span }' \
+        | tee -a "$BENCH_TMP/syscalls.txt" | awk '{ printf "bench:   %-6s %.0f system calls a second\n", $1, $2 }' >&2
+    sleep "$PAUSE_BETWEEN_RUNS"
+}
+
+measure_syscalls()
+{
+    local round
+    note "system calls: $SYSCALL_ROUNDS rounds of game and floor, counted for ${SYSCALL_SECONDS} s each"
+    for ((round = 1; round <= SYSCALL_ROUNDS; round++)); do
+        syscall_round game "$GAME"
+        syscall_round floor "${FLOOR_COMMAND[@]}"
+    done
 }
 
 measure_steady_state()
@@ -220,6 +256,9 @@ print_report()
         if [[ $column -eq 2 ]]; then
             row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
                 "≤ 2 × floor" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 2 * f }')")"
+        elif [[ $column -eq 3 ]]; then
+            row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
+                "≤ 2 × floor's X server" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 2 * f }')")"
         else
             row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
         fi
@@ -228,6 +267,11 @@ print_report()
     floor=$(median_of "$steady" floor 2)
     row "program CPU, % of one core" "$(percent "$game")" "$(percent "$floor")" "" "< 1 %" \
         "$(awk -v s="$game" -v span="$CPU_SPAN" 'BEGIN { print (s / span < 0.01 ? "yes" : "no") }')"
+
+    game=$(median_of "$BENCH_TMP/syscalls.txt" game 2)
+    floor=$(median_of "$BENCH_TMP/syscalls.txt" floor 2)
+    row "system calls a second, all threads (median of $SYSCALL_ROUNDS)" "$(fmt 0 "$game")" "$(fmt 0 "$floor")" \
+        "$(ratio "$game" "$floor")" "≤ 1.5 × floor" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 1.5 * f }')")"
 
     game=$(median_of "$steady" game 5)
     floor=$(median_of "$steady" floor 5)
@@ -246,13 +290,17 @@ print_report()
     row "the same as an ordinary user without a session bus, ms; reference: the game as above" \
         "$(fmt 1 "$user")" "$(fmt 1 "$game")" "$(ratio "$user" "$game")" "none set" "–"
 
-    local tick full
+    local tick bare full
     tick=$(tick_value BM_SnowfallTick real_time)
+    bare=$(tick_value BM_BareTick real_time)
+    limit=$(awk -v b="$bare" 'BEGIN { print 1.25 * b }')
+    row "snowfall tick (flakes move, paint, present), µs; reference: bare tick (same discs, plain loops)" \
+        "$(fmt 1 "$tick")" "$(fmt 1 "$bare")" "$(ratio "$tick" "$bare")" \
+        "≤ 1.25 × bare tick = $(fmt 1 "$limit") µs" "$(met "$tick" "$limit")"
     full=$(tick_value BM_FullRepaint/manual_time real_time)
-    limit=$(awk -v f="$full" 'BEGIN { print f / 50 }')
-    row "snowfall tick (flakes move, paint, present), µs; reference: full-window repaint" \
+    row "snowfall tick, µs; reference: full-window repaint" \
         "$(fmt 1 "$tick")" "$(fmt 1 "$full")" "$(ratio "$tick" "$full") (1/$(fmt 1 "$(awk -v t="$tick" -v f="$full" 'BEGIN { print f / t }')"))" \
-        "≤ 1/50 of full repaint = $(fmt 1 "$limit") µs" "$(met "$tick" "$limit")"
+        "none set" "–"
 
     local size smallest="" time per_mp mp kb
     for size in 100/h:75 640/h:480 1920/h:1080 4000/h:3000; do
@@ -301,6 +349,7 @@ main()
     set_work_area "$WORK_AREA" || die "could not set _NET_WORKAREA on the root window"
     note "Xvfb on $XVFB_DISPLAY (pid $XVFB_PID), work area $WORK_AREA"
     measure_steady_state
+    measure_syscalls
     measure_startup
     run_tick_bench
     print_report | tee "$BUILD/bench/results.md"

@@ -1,8 +1,12 @@
 // What the game's timer ticks cost, measured on the headless backend through the real message
 // loop: the snowfall tick with the paint and present it causes, a repaint of the whole window for
 // comparison, and the picture tick for player pictures from thumbnail to camera size.
+#include "bare_snowfall.h"
 #include "headless_game.h"
 #include "picture_folders.h"
+
+#include "game/embedded_pictures.h"
+#include "gfx/jpeg.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +62,38 @@ void BM_SnowfallTick(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SnowfallTick)->Unit(benchmark::kMicrosecond);
+
+// The background a bare snowfall falls on: the game's picture at its natural size in a window of
+// the headless work area's size, black beyond it.
+std::vector<std::uint32_t> BareBackground(int width, int height)
+{
+    gfx::JpegImage picture = gfx::DecodeJpeg(embedded::background_jpg());
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 0; y < std::min(height, picture.pixels.Height()); ++y) {
+        const gfx::Color* row = picture.pixels.Row(y);
+        std::copy(row, row + std::min(width, picture.pixels.Width()), pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    return pixels;
+}
+
+[[gnu::noinline]] void TimeBareTicks(benchmark::State& state, BareSnowfall& snowfall)
+{
+    for (auto _ : state) {
+        snowfall.Tick();
+        benchmark::DoNotOptimize(snowfall.Presented().data());
+    }
+}
+
+// One iteration is the reference for the snowfall tick: the same discs moved the same way, the
+// background put back and the discs drawn with plain loops, no window system in between.
+void BM_BareTick(benchmark::State& state)
+{
+    constexpr int width = 1024;
+    constexpr int height = 738;
+    BareSnowfall snowfall(BareBackground(width, height), width, height, 1);
+    TimeBareTicks(state, snowfall);
+}
+BENCHMARK(BM_BareTick)->Unit(benchmark::kMicrosecond);
 
 // One iteration is a repaint and present of the whole window. Between repaints a snowfall tick
 // runs, outside the timed part, so that the flakes are where a running game has them and so that

@@ -2,6 +2,7 @@
 
 #include "desktop/input_event.h"
 #include "gfx/bitmap.h"
+#include "gfx/pixel_view.h"
 #include "gfx/rect.h"
 
 #include <cstdint>
@@ -37,8 +38,13 @@ public:
     // is already shown. The first call also sets its title (UTF-8).
     virtual void ShowWindow(gfx::Rect screenRect, const std::string& title) = 0;
     virtual void HideWindow() = 0;
-    // Copies the given rectangles of `frame` (whose size is the window's) to the screen.
-    virtual void Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects) = 0;
+    // The pixels the window shows, for the window system to paint into: they keep what was
+    // painted until the window's size changes (which the window system answers with a paint of
+    // everything). Empty while there is no window. Valid until the next call of any other
+    // function of the backend.
+    virtual gfx::PixelView PaintTarget() = 0;
+    // Puts the given rectangles of what was painted into the paint target on the screen.
+    virtual void Present(std::span<const gfx::Rect> rects) = 0;
     virtual void SetCursor(CursorShape shape) = 0;
     // While captured, mouse input keeps coming when the pointer leaves the window.
     virtual void CaptureMouse(bool captured) = 0;

@@ -32,6 +32,7 @@ void Desktop::Run()
 
 void Desktop::RunUntil(const std::function<bool()>& done)
 {
+    m_inputPollDue = true;
     while (!done()) {
         Step step = HandleOne();
         if (step == Step::Quit)
@@ -43,6 +44,7 @@ void Desktop::RunUntil(const std::function<bool()>& done)
 
 bool Desktop::RunUntilTime(std::int64_t untilMs)
 {
+    m_inputPollDue = true;
     for (;;) {
         Step step = HandleOne();
         if (step == Step::Quit)
@@ -69,8 +71,13 @@ Desktop::Step Desktop::HandleOne()
         m_quitTaken = true;
         return Step::Quit;
     }
-    while (std::optional<InputEvent> event = m_backend.PollInput())
-        m_input.push_back(std::move(*event));
+    // Input is fetched once per wake: asking the window system after every message costs a
+    // round of system calls each time, and whatever arrives meanwhile ends the next wait at once.
+    if (m_inputPollDue) {
+        m_inputPollDue = false;
+        while (std::optional<InputEvent> event = m_backend.PollInput())
+            m_input.push_back(std::move(*event));
+    }
     if (!m_input.empty()) {
         InputEvent event = std::move(m_input.front());
         m_input.pop_front();
@@ -102,6 +109,7 @@ void Desktop::Dispatch(const std::function<void()>& handler)
 
 void Desktop::WaitUntil(std::int64_t untilMs)
 {
+    m_inputPollDue = true;
     std::int64_t deadline = untilMs;
     if (std::optional<std::int64_t> due = m_timers.NextDue())
         deadline = std::min(deadline, *due);
@@ -200,14 +208,13 @@ void Desktop::TopLevelChanged(Window* window)
     if (bounds == m_shownRect)
         return;
     m_shownRect = bounds;
-    m_frame.Resize(bounds.w, bounds.h);
     m_backend.ShowWindow(bounds, m_title);
     m_invalid.Add(FrameRect());
 }
 
 gfx::Rect Desktop::FrameRect() const
 {
-    return { 0, 0, m_frame.Width(), m_frame.Height() };
+    return { 0, 0, m_shownRect.w, m_shownRect.h };
 }
 
 void Desktop::InvalidateScreen(gfx::Rect screenRect)
@@ -223,11 +230,14 @@ void Desktop::Paint()
     // A failure in one window's painting must not leave the rest of the frame unpainted: it is
     // reported after the frame has been presented.
     std::exception_ptr failure;
+    const gfx::PixelView target = m_backend.PaintTarget();
+    ++m_paintCount;
+    m_painting = true;
     for (const gfx::Rect& rect : rects) {
         for (Window* top : m_topLevels) {
             if (!top->Visible() || !top->Bounds().Translated(-m_shownRect.x, -m_shownRect.y).Intersects(rect))
                 continue;
-            gfx::Canvas frameCanvas(m_frame, rect);
+            gfx::Canvas frameCanvas(target, rect);
             gfx::Canvas canvas = frameCanvas.Sub({ top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y }, top->ClientRect());
             try {
                 top->PaintTree(canvas);
@@ -237,7 +247,8 @@ void Desktop::Paint()
             }
         }
     }
-    m_backend.Present(m_frame, rects);
+    m_painting = false;
+    m_backend.Present(rects);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -17,8 +17,9 @@ namespace desktop {
 
 class Window;
 
-// The window system: one message queue and its loop, timers, the top-level windows and the frame
-// they are painted into, keyboard focus, mouse capture and the cursor. One thread runs it all.
+// The window system: one message queue and its loop, timers, the top-level windows (painted
+// straight into the native window's pixels), keyboard focus, mouse capture and the cursor. One
+// thread runs it all.
 //
 // The loop hands out messages by priority: posted messages first, then input, then a paint when
 // part of the frame is invalid, then a timer tick, which is made only when nothing else waits.
@@ -62,8 +63,11 @@ public:
     // modal boxes, are drawn over it.
     Window* PrimaryWindow() const { return m_primary; }
     void SetPrimaryWindow(Window* window);
-    const gfx::Bitmap& Frame() const { return m_frame; }
     void SetTitle(std::string title) { m_title = std::move(title); }
+
+    // Numbers the paints: a window may work something out once per paint and reuse it for every
+    // rectangle of that paint. 0 outside a paint.
+    std::uint64_t CurrentPaint() const { return m_painting ? m_paintCount : 0; }
 
     // Window bookkeeping, called by Window.
     void AddTopLevel(Window* window);
@@ -90,6 +94,7 @@ private:
     std::deque<InputEvent> m_input;
     TimerList m_timers;
     InvalidRegion m_invalid;
+    bool m_inputPollDue { true }; // set by each wake and each entry into the loop
     bool m_quitPosted { false };
     bool m_quitTaken { false };
 
@@ -98,7 +103,8 @@ private:
     Window* m_focus { nullptr };
     Window* m_capture { nullptr };
     gfx::Rect m_shownRect {};
-    gfx::Bitmap m_frame;
+    std::uint64_t m_paintCount { 0 };
+    bool m_painting { false };
     std::string m_title;
 };
 

@@ -1,7 +1,6 @@
 #include "desktop/headless_backend.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace desktop {
@@ -66,15 +65,16 @@ void HeadlessBackend::PlaceWindow(gfx::Rect place)
     m_windowRect = place;
 }
 
-void HeadlessBackend::Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects)
+gfx::PixelView HeadlessBackend::PaintTarget()
+{
+    return gfx::PixelView(m_screen);
+}
+
+void HeadlessBackend::Present(std::span<const gfx::Rect> rects)
 {
     ++m_presentCount;
-    for (const gfx::Rect& rect : rects) {
-        gfx::Rect r = rect.Intersect(frame.Bounds()).Intersect(m_screen.Bounds());
-        for (int y = r.y; y < r.Bottom(); ++y)
-            std::memcpy(m_screen.Row(y) + r.x, frame.Row(y) + r.x, static_cast<std::size_t>(r.w) * sizeof(gfx::Color));
-        m_presentedPixels += r.Area();
-    }
+    for (const gfx::Rect& rect : rects)
+        m_presentedPixels += rect.Intersect(m_screen.Bounds()).Area();
 }
 
 namespace {

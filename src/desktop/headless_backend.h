@@ -23,7 +23,10 @@ public:
     void CreateWindow(gfx::Rect screenRect, const std::string& title) override;
     void ShowWindow(gfx::Rect screenRect, const std::string& title) override;
     void HideWindow() override { m_shown = false; }
-    void Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects) override;
+    // The in-memory screen is the window's own pixels: what is painted shows at once, as on a
+    // window system whose windows keep their contents.
+    gfx::PixelView PaintTarget() override;
+    void Present(std::span<const gfx::Rect> rects) override;
     void SetCursor(CursorShape shape) override { m_cursor = shape; }
     void CaptureMouse(bool captured) override { m_mouseCaptured = captured; }
     void SetIcon(const gfx::Bitmap& argb) override { m_icon = argb; }

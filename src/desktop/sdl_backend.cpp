@@ -361,42 +361,57 @@ void SdlBackend::HideWindow()
         SDL_HideWindow(m_window);
 }
 
-void SdlBackend::Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects)
+namespace {
+
+// Whether the window system's pixels can be painted into as they are.
+bool PaintableDirectly(const SDL_Surface& surface)
 {
-    if (!m_window || rects.empty() || frame.Empty())
-        return;
+    return surface.format->format == SDL_PIXELFORMAT_XRGB8888 && !SDL_MUSTLOCK(&surface) && surface.pitch % 4 == 0;
+}
+
+}
+
+gfx::PixelView SdlBackend::PaintTarget()
+{
+    if (!m_window)
+        return {};
     // SDL keeps the surface until the window's size changes, and makes a new one here then.
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface || !surface->pixels)
+        return {};
+    if (PaintableDirectly(*surface))
+        return { static_cast<gfx::Color*>(surface->pixels), surface->w, surface->h, surface->pitch / 4 };
+    if (m_convertedFrame.Width() != surface->w || m_convertedFrame.Height() != surface->h)
+        m_convertedFrame.Resize(surface->w, surface->h);
+    return gfx::PixelView(m_convertedFrame);
+}
+
+void SdlBackend::Present(std::span<const gfx::Rect> rects)
+{
+    if (!m_window || rects.empty())
         return;
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface || !surface->pixels)
+        return;
+    const gfx::Rect bounds { 0, 0, surface->w, surface->h };
+    const bool converted = !PaintableDirectly(*surface);
+    if (converted && (m_convertedFrame.Width() != surface->w || m_convertedFrame.Height() != surface->h))
+        return; // the surface changed since the paint; the size change brings a full repaint
 
-    Uint32 format = surface->format->format;
-    bool direct = format == SDL_PIXELFORMAT_XRGB8888;
-    gfx::Rect bounds = frame.Bounds().Intersect({ 0, 0, surface->w, surface->h });
-
-    std::vector<SDL_Rect> updates;
-    updates.reserve(rects.size());
-
-    bool locked = SDL_MUSTLOCK(surface);
+    bool locked = converted && SDL_MUSTLOCK(surface);
     if (locked && SDL_LockSurface(surface) != 0)
         return;
-    auto* base = static_cast<unsigned char*>(surface->pixels);
-    int srcPitch = frame.Width() * static_cast<int>(sizeof(gfx::Color));
+    std::vector<SDL_Rect> updates;
+    updates.reserve(rects.size());
     for (const gfx::Rect& rect : rects) {
         gfx::Rect r = rect.Intersect(bounds);
         if (r.Empty())
             continue;
-        if (direct) {
-            std::size_t bytes = static_cast<std::size_t>(r.w) * sizeof(gfx::Color);
-            for (int y = r.y; y < r.Bottom(); ++y) {
-                unsigned char* dst = base + static_cast<std::size_t>(y) * surface->pitch + static_cast<std::size_t>(r.x) * 4;
-                std::memcpy(dst, frame.Row(y) + r.x, bytes);
-            }
-        } else {
-            unsigned char* dst = base + static_cast<std::size_t>(r.y) * surface->pitch
+        if (converted) {
+            unsigned char* dst = static_cast<unsigned char*>(surface->pixels) + static_cast<std::size_t>(r.y) * surface->pitch
                 + static_cast<std::size_t>(r.x) * surface->format->BytesPerPixel;
-            if (SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XRGB8888, frame.Row(r.y) + r.x, srcPitch, format, dst,
-                    surface->pitch)
+            if (SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XRGB8888, m_convertedFrame.Row(r.y) + r.x,
+                    m_convertedFrame.Width() * static_cast<int>(sizeof(gfx::Color)), surface->format->format, dst, surface->pitch)
                 != 0)
                 continue;
         }

@@ -40,7 +40,10 @@ public:
     void CreateWindow(gfx::Rect screenRect, const std::string& title) override;
     void ShowWindow(gfx::Rect screenRect, const std::string& title) override;
     void HideWindow() override;
-    void Present(const gfx::Bitmap& frame, std::span<const gfx::Rect> rects) override;
+    // SDL's window surface itself when it holds XRGB8888 pixels (the usual 24-bit X11 visual);
+    // otherwise a frame of our own that Present converts.
+    gfx::PixelView PaintTarget() override;
+    void Present(std::span<const gfx::Rect> rects) override;
     void SetCursor(CursorShape shape) override;
     void CaptureMouse(bool captured) override;
     void SetIcon(const gfx::Bitmap& argb) override;
@@ -56,6 +59,8 @@ private:
 
     SDL_Window* m_window { nullptr };
     gfx::Rect m_windowRect {}; // where the window last was: as reported, or as last asked for
+    // Painted into instead of the window surface when that surface has another pixel format.
+    gfx::Bitmap m_convertedFrame;
 
     SDL_Cursor* m_arrowCursor { nullptr };
     SDL_Cursor* m_noDropCursor { nullptr };

@@ -92,7 +92,11 @@ void TButton::FocusChanged(bool gained)
 
 void TButton::PaintWindow(gfx::Canvas& canvas)
 {
-    PaintPushButton(canvas, ClientRect(), *Font().Face(ApplicationOf(this).Fonts()), gfx::Cp950ToUtf8(Text()), m_pressed, Focused(), Enabled());
+    std::shared_ptr<const gfx::Font> face = Font().Face(ApplicationOf(this).Fonts());
+    LookState state { face, Text(), m_pressed, Focused(), Enabled() };
+    m_look.Draw(canvas, Width(), Height(), state, [&](gfx::Canvas& look) {
+        PaintPushButton(look, ClientRect(), *face, gfx::Cp950ToUtf8(Text()), m_pressed, Focused(), Enabled());
+    });
 }
 
 }

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "forms/painted_look.h"
 #include "forms/win_control.h"
+
+#include <memory>
+
+namespace gfx {
+class Font;
+}
 
 namespace forms {
 
@@ -26,6 +33,17 @@ protected:
 
 private:
     void SetPressed(bool pressed);
+
+    // Everything the button's painting depends on.
+    struct LookState {
+        std::shared_ptr<const gfx::Font> face;
+        std::string caption;
+        bool pressed;
+        bool focused;
+        bool enabled;
+        bool operator==(const LookState&) const = default;
+    };
+    PaintedLook<LookState> m_look;
 
     bool m_pressed { false };
     bool m_mouseHeld { false };

@@ -113,17 +113,23 @@ void TCustomEdit::MouseDownOnSelf(TMouseButton button, TShiftState shift, int x,
 
 void TCustomEdit::PaintWindow(gfx::Canvas& canvas)
 {
+    std::shared_ptr<const gfx::Font> face = Font().Face(ApplicationOf(this).Fonts());
+    LookState state { face, Text(), m_caret, Color(), Font().Color, Focused(), Enabled() };
+    m_look.Draw(canvas, Width(), Height(), state, [&](gfx::Canvas& look) { PaintLook(look, *face); });
+}
+
+void TCustomEdit::PaintLook(gfx::Canvas& canvas, const gfx::Font& face)
+{
     canvas.FillRect(ClientRect(), ColorToRgb(Color()));
     PaintSunkenFrame(canvas, ClientRect());
-    auto face = Font().Face(ApplicationOf(this).Fonts());
     std::string utf8 = gfx::Cp950ToUtf8(Text());
     const gfx::Point textAt { kTextMargin, kTextMargin };
     gfx::Color textColor = Enabled() ? ColorToRgb(Font().Color) : ColorToRgb(clGrayText);
     gfx::Canvas inner = canvas.Sub({ 0, 0 }, { 2, 2, Width() - 4, Height() - 4 });
-    inner.Text(*face, textAt, utf8, textColor);
+    inner.Text(face, textAt, utf8, textColor);
     if (Focused()) {
-        int caretX = textAt.x + face->TextWidth(gfx::Cp950ToUtf8(Text().substr(0, m_caret)));
-        inner.VLine(caretX, textAt.y, face->LineHeight(), ColorToRgb(clWindowText));
+        int caretX = textAt.x + face.TextWidth(gfx::Cp950ToUtf8(Text().substr(0, m_caret)));
+        inner.VLine(caretX, textAt.y, face.LineHeight(), ColorToRgb(clWindowText));
     }
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "forms/painted_look.h"
 #include "forms/win_control.h"
+
+#include <memory>
+
+namespace gfx {
+class Font;
+}
 
 namespace forms {
 
@@ -23,9 +30,23 @@ private:
     std::size_t CharStartBefore(std::size_t pos) const;
     std::size_t CharEndAfter(std::size_t pos) const;
     void ReplaceText(std::string text, std::size_t caret);
+    void PaintLook(gfx::Canvas& canvas, const gfx::Font& face);
+
+    // Everything the box's painting depends on.
+    struct LookState {
+        std::shared_ptr<const gfx::Font> face;
+        std::string text;
+        std::size_t caret;
+        TColor color;
+        TColor textColor;
+        bool focused;
+        bool enabled;
+        bool operator==(const LookState&) const = default;
+    };
 
     std::size_t m_caret { 0 };
     bool m_editing { false };
+    PaintedLook<LookState> m_look;
 };
 
 class TEdit : public TCustomEdit {

@@ -10,14 +10,25 @@ TShape::TShape(TComponent* owner)
     SetBounds(0, 0, 65, 65);
 }
 
+const TShape::Circle& TShape::CircleLook(gfx::Color pen, gfx::Color brush)
+{
+    if (m_circle && m_circle->shape.Width() == std::max(Width(), 0) && m_circle->shape.Height() == std::max(Height(), 0)
+        && m_circle->pen == pen && m_circle->brush == brush)
+        return *m_circle;
+    gfx::EllipseShape shape(Width(), Height());
+    gfx::Bitmap pixels(shape.Width(), shape.Height());
+    gfx::Canvas(pixels, pixels.Bounds()).Ellipse(shape, {}, pen, brush);
+    m_circle.emplace(Circle { std::move(shape), pen, brush, std::move(pixels) });
+    return *m_circle;
+}
+
 void TShape::Paint(gfx::Canvas& canvas)
 {
     gfx::Color pen = ColorToRgb(m_penColor);
     gfx::Color brush = ColorToRgb(m_brushColor);
     if (m_shape == TShapeType::stCircle) {
-        if (!m_ellipse || m_ellipse->Width() != Width() || m_ellipse->Height() != Height())
-            m_ellipse.emplace(Width(), Height());
-        canvas.Ellipse(*m_ellipse, {}, pen, brush);
+        const Circle& circle = CircleLook(pen, brush);
+        canvas.CopyEllipse(circle.pixels, circle.shape, {});
         return;
     }
     canvas.FillRect(ClientRect(), brush);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/control.h"
+#include "gfx/bitmap.h"
 #include "gfx/ellipse_shape.h"
 
 #include <optional>
@@ -25,8 +26,16 @@ private:
     TShapeType m_shape { TShapeType::stRectangle };
     TColor m_penColor { clBlack };
     TColor m_brushColor { clWhite };
-    // The circle's rows for the current size: flakes are drawn many times a second.
-    std::optional<gfx::EllipseShape> m_ellipse;
+    // The circle for the current size and colours, drawn once and then copied row by row:
+    // flakes are drawn many times a second.
+    struct Circle {
+        gfx::EllipseShape shape;
+        gfx::Color pen;
+        gfx::Color brush;
+        gfx::Bitmap pixels;
+    };
+    const Circle& CircleLook(gfx::Color pen, gfx::Color brush);
+    std::optional<Circle> m_circle;
 };
 
 }

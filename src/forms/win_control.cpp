@@ -206,16 +206,24 @@ void TWinControl::PaintControls(gfx::Canvas& canvas)
     // controls above it from being drawn: its failure is passed on after all are painted.
     std::exception_ptr failure;
     const gfx::Rect clip = canvas.Clip();
+    const std::uint64_t paint = m_desktop.CurrentPaint();
+    if (paint == 0 || paint != m_paintEntriesFor) {
+        m_paintEntries.clear();
+        for (TControl* c : m_graphicControls) {
+            if (c->Visible())
+                m_paintEntries.push_back({ c->BoundsRect(), c->OpaqueRect().Translated(c->Left(), c->Top()), c });
+        }
+        m_paintEntriesFor = paint;
+    }
     // Top down: collect the controls that meet the area, down to one that hides all beneath it.
     m_paintList.clear();
     bool covered = false;
-    for (auto it = m_graphicControls.rbegin(); it != m_graphicControls.rend() && !covered; ++it) {
-        TControl* c = *it;
-        const gfx::Rect b = c->BoundsRect();
-        if (!c->Visible() || b.x >= clip.Right() || b.y >= clip.Bottom() || b.Right() <= clip.x || b.Bottom() <= clip.y)
+    for (auto it = m_paintEntries.rbegin(); it != m_paintEntries.rend() && !covered; ++it) {
+        const gfx::Rect& b = it->bounds;
+        if (b.x >= clip.Right() || b.y >= clip.Bottom() || b.Right() <= clip.x || b.Bottom() <= clip.y)
             continue;
-        m_paintList.push_back(c);
-        covered = b.Contains(clip) && c->OpaqueRect().Translated(b.x, b.y).Contains(clip);
+        m_paintList.push_back(it->control);
+        covered = b.Contains(clip) && it->opaque.Contains(clip);
     }
     if (!covered)
         canvas.FillRect(clip, ColorToRgb(Color()));

@@ -96,6 +96,16 @@ private:
     std::vector<TControl*> m_controls;
     std::vector<TControl*> m_graphicControls; // the windowless ones, in paint order
     std::vector<TControl*> m_paintList;       // scratch for PaintControls
+    // The visible windowless controls as the current paint found them, in paint order, worked
+    // out once per paint: scanning a short array for each painted rectangle costs far less than
+    // asking every control.
+    struct PaintEntry {
+        gfx::Rect bounds;
+        gfx::Rect opaque; // in this control's coordinates
+        TControl* control;
+    };
+    std::vector<PaintEntry> m_paintEntries;
+    std::uint64_t m_paintEntriesFor { 0 };
     int m_tabOrder { -1 };
     bool m_tabStop { true };
 };

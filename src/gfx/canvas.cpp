@@ -37,8 +37,13 @@ inline Color BlendPixel(Color dst, Color c, unsigned a)
 }
 
 Canvas::Canvas(Bitmap& target, Rect clip)
-    : m_target(&target)
-    , m_clip(clip.Intersect(target.Bounds()))
+    : Canvas(PixelView(target), clip)
+{
+}
+
+Canvas::Canvas(PixelView target, Rect clip)
+    : m_target(target)
+    , m_clip(target.Empty() ? Rect {} : clip.Intersect(target.Bounds()))
 {
 }
 
@@ -61,7 +66,7 @@ void Canvas::FillRect(Rect r, Color c)
     if (vis.Empty())
         return;
     for (int y = vis.y; y < vis.Bottom(); ++y)
-        FillRun(m_target->Row(y) + vis.x, vis.w, c);
+        FillRun(m_target.Row(y) + vis.x, vis.w, c);
 }
 
 void Canvas::DrawBitmap(const Bitmap& src, Point at)
@@ -81,7 +86,7 @@ void Canvas::DrawBitmapRows(const Bitmap& src, Point at, int rows)
     const int sx = vis.x - placed.x;
     const std::size_t bytes = static_cast<std::size_t>(vis.w) * sizeof(Color);
     for (int y = vis.y; y < vis.Bottom(); ++y)
-        std::memcpy(m_target->Row(y) + vis.x, src.Row(y - placed.y) + sx, bytes);
+        std::memcpy(m_target.Row(y) + vis.x, src.Row(y - placed.y) + sx, bytes);
 }
 
 void Canvas::StretchBitmap(const Bitmap& src, Rect dst, int rows)
@@ -120,7 +125,7 @@ void Canvas::StretchBitmap(const Bitmap& src, Rect dst, int rows)
         const int sy = static_cast<int>(static_cast<long long>(y - placed.y) * srcH / dstH);
         if (sy >= rows)
             break; // sy grows with y: every later row is past `rows` too
-        Color* out = m_target->Row(y) + vis.x;
+        Color* out = m_target.Row(y) + vis.x;
         if (sy == prevSy) {
             std::memcpy(out, prevOut, rowBytes);
             continue;
@@ -160,13 +165,26 @@ void Canvas::Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush
         EllipseRun(placed, y, shape.Row(y - placed.y), vis, pen, brush);
 }
 
+void Canvas::CopyEllipse(const Bitmap& src, const EllipseShape& shape, Point at)
+{
+    const Rect placed { at.x + m_origin.x, at.y + m_origin.y, std::min(shape.Width(), src.Width()), std::min(shape.Height(), src.Height()) };
+    const Rect vis = placed.Intersect(m_clip);
+    for (int y = vis.y; y < vis.Bottom(); ++y) {
+        const EllipseRowRuns& row = shape.Row(y - placed.y);
+        const int a = std::max(row.left + placed.x, vis.x);
+        const int b = std::min(row.right + placed.x, vis.Right());
+        if (a < b)
+            std::memcpy(m_target.Row(y) + a, src.Row(y - placed.y) + (a - placed.x), static_cast<std::size_t>(b - a) * sizeof(Color));
+    }
+}
+
 void Canvas::EllipseRun(const Rect& placed, int y, const EllipseRowRuns& row, const Rect& vis, Color pen, Color brush)
 {
     auto run = [&](int a, int b, Color c) {
         a = std::max(a + placed.x, vis.x);
         b = std::min(b + placed.x, vis.Right());
         if (a < b)
-            FillRun(m_target->Row(y) + a, b - a, c);
+            FillRun(m_target.Row(y) + a, b - a, c);
     };
     run(row.left, row.innerLeft, pen);
     run(row.innerLeft, row.innerRight, brush);
@@ -213,7 +231,7 @@ void Canvas::DottedFrame(Rect r, Color c)
         const int end = std::min(placed.Right(), clip.Right());
         if (((x - placed.x) + (y - placed.y)) & 1)
             ++x;
-        Color* row = m_target->Row(y);
+        Color* row = m_target.Row(y);
         for (; x < end; x += 2)
             row[x] = c;
     };
@@ -225,7 +243,7 @@ void Canvas::DottedFrame(Rect r, Color c)
         if (((x - placed.x) + (y - placed.y)) & 1)
             ++y;
         for (; y < end; y += 2)
-            m_target->Row(y)[x] = c;
+            m_target.Row(y)[x] = c;
     };
 
     dottedRow(placed.y);
@@ -257,7 +275,7 @@ void Canvas::BlendMask(Point at, const std::uint8_t* mask, int width, int height
     const int mx = vis.x - placed.x;
     for (int y = vis.y; y < vis.Bottom(); ++y) {
         const std::uint8_t* m = mask + static_cast<std::ptrdiff_t>(y - placed.y) * pitch + mx;
-        Color* out = m_target->Row(y) + vis.x;
+        Color* out = m_target.Row(y) + vis.x;
         for (int i = 0; i < vis.w; ++i) {
             const unsigned a = m[i];
             if (a == 0)

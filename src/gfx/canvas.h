@@ -3,6 +3,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/color.h"
 #include "gfx/ellipse_shape.h"
+#include "gfx/pixel_view.h"
 #include "gfx/rect.h"
 
 #include <cstdint>
@@ -12,11 +13,13 @@ namespace gfx {
 
 class Font;
 
-// Draws into a Bitmap through a local coordinate system (an origin inside the bitmap) and a clip
-// rectangle. Every operation is clipped to the clip rectangle and to the bitmap.
+// Draws into a Bitmap, or pixels held elsewhere, through a local coordinate system (an origin
+// inside the pixels) and a clip rectangle. Every operation is clipped to the clip rectangle and to
+// the pixels' bounds.
 class Canvas {
 public:
     Canvas(Bitmap& target, Rect clip);
+    Canvas(PixelView target, Rect clip);
 
     // A canvas whose local (0, 0) lies at `origin` of this one, clipped further to `localClip`
     // (given in the new canvas's coordinates).
@@ -24,7 +27,6 @@ public:
 
     // The clip rectangle in local coordinates.
     Rect Clip() const;
-    Bitmap& Target() const { return *m_target; }
 
     void FillRect(Rect r, Color c);
     // Opaque copy at natural size with the source's top-left pixel at `at`.
@@ -38,6 +40,9 @@ public:
     void Ellipse(Rect box, Color pen, Color brush);
     // The same with the rows worked out beforehand, the box's top-left corner at `at`.
     void Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush);
+    // Copies the pixels of `src` (the size of `shape`'s box, top-left at `at`) that the ellipse
+    // covers, one run a row: an ellipse drawn once into `src` is drawn again this way.
+    void CopyEllipse(const Bitmap& src, const EllipseShape& shape, Point at);
     void HLine(int x, int y, int length, Color c);
     void VLine(int x, int y, int length, Color c);
     // A 1-pixel rectangle outline along the inside of `r`.
@@ -54,7 +59,7 @@ public:
 private:
     void EllipseRun(const Rect& placed, int y, const EllipseRowRuns& row, const Rect& vis, Color pen, Color brush);
 
-    Bitmap* m_target;
+    PixelView m_target;
     Point m_origin {};
     Rect m_clip {}; // in target coordinates
 };

@@ -23,6 +23,10 @@ TEST(InvalidRegion, KeepsOnlyWhatIsNotCoveredAndMergesCloseNeighbours)
         { "a wrapped flake's boxes stay apart", { { 100, 728, 10, 10 }, { 300, 0, 10, 10 } }, { { 100, 728, 10, 10 }, { 300, 0, 10, 10 } } },
         { "far apart rectangles stay apart", { { 0, 0, 10, 10 }, { 500, 500, 10, 10 } }, { { 0, 0, 10, 10 }, { 500, 500, 10, 10 } } },
         { "empty rectangles ignored", { { 0, 0, 0, 10 } }, {} },
+        { "a small rectangle inside an earlier large one is dropped past others",
+            { { 0, 0, 400, 300 }, { 500, 500, 10, 10 }, { 50, 50, 10, 10 } }, { { 0, 0, 400, 300 }, { 500, 500, 10, 10 } } },
+        { "a large rectangle swallows every small one it covers",
+            { { 10, 10, 10, 10 }, { 500, 500, 10, 10 }, { 30, 30, 10, 10 }, { 0, 0, 100, 100 } }, { { 500, 500, 10, 10 }, { 0, 0, 100, 100 } } },
     };
     for (const Case& c : cases) {
         InvalidRegion region;
@@ -30,6 +34,16 @@ TEST(InvalidRegion, KeepsOnlyWhatIsNotCoveredAndMergesCloseNeighbours)
             region.Add(r);
         EXPECT_EQ(region.Rects(), c.expected) << c.name;
     }
+}
+
+TEST(InvalidRegion, TakingEmptiesItAndForgetsWhatWasCovered)
+{
+    InvalidRegion region;
+    region.Add({ 0, 0, 400, 300 });
+    EXPECT_EQ(region.Take(), (std::vector<Rect> { { 0, 0, 400, 300 } }));
+    EXPECT_TRUE(region.Empty());
+    region.Add({ 50, 50, 10, 10 });
+    EXPECT_EQ(region.Rects(), (std::vector<Rect> { { 50, 50, 10, 10 } }));
 }
 
 }

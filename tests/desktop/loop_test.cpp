@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,37 @@ TEST_F(LoopFixture, RunUntilKeepsDeliveringTicksUntilDone)
     desktop.RunUntil([&] { return ticks == 5; });
     EXPECT_EQ(ticks, 5);
     EXPECT_EQ(backend.NowMs(), 50);
+}
+
+// Asking the window system for input costs system calls: the loop asks once per wake, not after
+// every message, and still sees input that arrives between wakes.
+TEST(Loop, FetchesInputOncePerWake)
+{
+    struct CountingBackend : HeadlessBackend {
+        using HeadlessBackend::HeadlessBackend;
+        std::optional<desktop::InputEvent> PollInput() override
+        {
+            std::optional<desktop::InputEvent> event = HeadlessBackend::PollInput();
+            drains += event ? 0 : 1;
+            return event;
+        }
+        int drains { 0 };
+    } backend { { 0, 0, 200, 100 } };
+    Desktop desktop { backend };
+    std::vector<std::string> log;
+    LoggingWindow window { desktop, log };
+    desktop.SetPrimaryWindow(&window);
+    window.SetBounds({ 0, 0, 200, 100 });
+    window.SetVisible(true);
+    window.SetFocus();
+    desktop.SetTimer(10, [&] { window.Invalidate({ 0, 0, 5, 5 }); });
+    desktop::InputEvent key;
+    key.kind = desktop::InputEvent::Kind::KeyDown;
+    backend.InjectAt(55, key);
+
+    desktop.RunUntilTime(100); // ten wakes, each with a tick and a paint; one more for the key
+    EXPECT_EQ(std::count(log.begin(), log.end(), "key"), 1);
+    EXPECT_LE(backend.drains, 12);
 }
 
 }

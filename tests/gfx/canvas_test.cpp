@@ -55,7 +55,19 @@ TEST_F(CanvasTest, ClipIsIntersectedWithTheBitmap)
 {
     Canvas c(bmp, { -5, 3, 100, 4 });
     EXPECT_EQ(c.Clip(), (Rect { 0, 3, 12, 4 }));
-    EXPECT_EQ(&c.Target(), &bmp);
+}
+
+// A window surface's rows may be longer than its width: the padding is never drawn on.
+TEST_F(CanvasTest, PixelsHeldElsewhereAreDrawnRowByRowThroughTheirPitch)
+{
+    constexpr gfx::Color pad = 0xABCDEF;
+    std::vector<gfx::Color> memory(6 * 3, pad);
+    Canvas c(gfx::PixelView(memory.data(), 4, 3, 6), { -1, 1, 10, 10 });
+    c.FillRect({ 0, 0, 10, 10 }, kInk);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(memory[y * 6 + x], y >= 1 && x < 4 ? kInk : pad) << x << ", " << y;
+    }
 }
 
 TEST_F(CanvasTest, FillRectIsClippedToTheClip)
@@ -468,6 +480,31 @@ TEST_F(CanvasTest, BlendMaskIsClipped)
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x)
             EXPECT_EQ(bmp.Pixel(x, y), (x >= 2 && x < 5 && y >= 2 && y < 5) ? kInk : kBg);
+}
+
+}
+}
+
+namespace gfx {
+namespace {
+
+// An ellipse drawn once and copied must leave exactly the pixels that drawing it there leaves,
+// however the clip cuts it: the corners outside the ellipse keep what lay beneath.
+TEST(CanvasCopyEllipse, CopiesExactlyWhatDrawingTheEllipseThereWouldDraw)
+{
+    const EllipseShape shape(10, 10);
+    Bitmap drawn(shape.Width(), shape.Height());
+    Canvas(drawn, drawn.Bounds()).Ellipse(shape, {}, kInk, kWhite);
+    const Rect clips[] = { { 0, 0, 30, 30 }, { 7, 5, 6, 30 }, { 0, 12, 30, 3 }, { 16, 0, 30, 30 } };
+    for (const Rect& clip : clips) {
+        Bitmap expected(30, 30, kBg), actual(30, 30, kBg);
+        Canvas(expected, clip).Sub({ 5, 4 }, { 0, 0, 30, 30 }).Ellipse(shape, { 1, 2 }, kInk, kWhite);
+        Canvas(actual, clip).Sub({ 5, 4 }, { 0, 0, 30, 30 }).CopyEllipse(drawn, shape, { 1, 2 });
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << x << ", " << y << " clip " << clip.x << "," << clip.y;
+        }
+    }
 }
 
 }

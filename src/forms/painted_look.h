@@ -1,0 +1,42 @@
+#pragma once
+
+#include "gfx/bitmap.h"
+#include "gfx/canvas.h"
+
+#include <optional>
+
+namespace forms {
+
+// A control's last painting, kept with the state it was painted from. Controls that paint every
+// pixel of their area themselves, such as edit boxes and buttons, are repainted whenever a flake
+// passes over them; rendering their text again each time would cost far more than copying.
+//
+// `State` is anything comparable that fully decides the painting (text, colours, the face, focus,
+// size...): a painting is reused only while the state stays equal.
+template <class State>
+class PaintedLook {
+public:
+    // Copies the painting of `state` into `canvas` (whose origin is the control's top-left
+    // corner), painting it first through `paint(gfx::Canvas&)` into a private bitmap of the given
+    // size when the state differs from the kept one.
+    template <class Paint>
+    void Draw(gfx::Canvas& canvas, int width, int height, const State& state, Paint&& paint)
+    {
+        if (width <= 0 || height <= 0)
+            return;
+        if (!m_state || !(*m_state == state) || m_pixels.Width() != width || m_pixels.Height() != height) {
+            m_state.reset();
+            m_pixels.Resize(width, height);
+            gfx::Canvas offscreen(m_pixels, m_pixels.Bounds());
+            paint(offscreen);
+            m_state = state;
+        }
+        canvas.DrawBitmap(m_pixels, {});
+    }
+
+private:
+    std::optional<State> m_state;
+    gfx::Bitmap m_pixels;
+};
+
+}
