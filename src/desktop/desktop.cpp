@@ -295,8 +295,6 @@ void Desktop::PrimaryMoved(gfx::Rect place)
     // really is; asking for the place it had would change nothing.
     if (!m_primary || m_shownRect.Empty() || place == m_shownRect)
         return;
-    if (place.w != m_shownRect.w || place.h != m_shownRect.h)
-        m_frame.Resize(place.w, place.h);
     m_shownRect = place;
     m_primary->SetBounds(place);
     m_primary->OnMovedByWindowSystem();

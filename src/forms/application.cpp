@@ -118,8 +118,15 @@ public:
     {
         m_openBox = nullptr;
         m_box.SetVisible(false);
-        if (m_boxIsPrimary)
-            m_desktop.SetPrimaryWindow(m_primary);
+        if (m_boxIsPrimary) {
+            // Making the main window's native window again can fail as it did the first time (a
+            // start-up failure being reported); the box's own failure, if any, is already on its
+            // way up, and a destructor must not throw a second one.
+            try {
+                m_desktop.SetPrimaryWindow(m_primary);
+            } catch (...) {
+            }
+        }
         if (m_disabled)
             m_disabled->SetEnabled(true);
         m_desktop.SetFocus(m_focus && m_focus->CanTakeFocus() ? m_focus : nullptr);

@@ -251,7 +251,7 @@ TEST(PictureFiles, AFileTooLargeForMemoryIsReportedAsOutOfMemoryAndTheGameGoesOn
 {
     TempCurrentDir dir;
     WritePictures(false);
-    { std::ofstream("1.jpg"); }
+    { std::ofstream("1.jpg", std::ios::binary) << "\xFF\xD8"; } // starts as a JPEG file
     std::filesystem::resize_file("1.jpg", std::uintmax_t { 8 } << 30); // sparse: takes no room on disk
     // The child's address space is limited, so that the allocation fails on any machine.
     std::string result = InChild({}, [] {

@@ -94,14 +94,14 @@ void ScriptInput(desktop::HeadlessBackend& backend)
 // The hash of every frame presented up to each checkpoint, chained. When drawing changes on
 // purpose, run the test with SNOWFALL_PRINT_FRAME_HASHES=1 and paste the printed table here.
 constexpr std::uint64_t kExpected[kSessionMs / kCheckpointMs] = {
-    0x8AAEA3510E3E759Cull,
-    0x571C4DEF055D5BF5ull,
-    0xAE8CE78918CCB03Dull,
-    0x4651118F379D4AA0ull,
-    0x49EB0E7BC14A1A6Bull,
-    0x028EAE2B801608A3ull,
-    0x510B6A2A12860969ull,
-    0x8CA739B86AE6553Full,
+    0x3BA9B30C3E6623C0ull,
+    0x587C1A2CE1375A21ull,
+    0xDB97BBC642851EF9ull,
+    0x2B2A364F359806C0ull,
+    0xACF6485D3D556517ull,
+    0x80E9FE3D4B65F09Full,
+    0xC35B16CA2AF6D47Dull,
+    0x9B4289715FEC49AFull,
 };
 
 TEST(PlayFrames, EveryFramePresentedInAScriptedSessionIsUnchanged)
