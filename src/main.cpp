@@ -1,6 +1,7 @@
 // The program's start: the application object, the game window, the message loop, the exit code.
 #include "desktop/desktop.h"
 #include "desktop/sdl_backend.h"
+#include "desktop/standard_streams.h"
 #include "forms/application.h"
 #include "game/application_icon.h"
 #include "game/unit15.h"
@@ -10,6 +11,7 @@
 
 int main(int, char** argv)
 {
+    desktop::KeepStandardStreamsOpen();
     std::unique_ptr<desktop::SdlBackend> backend;
     try {
         backend = std::make_unique<desktop::SdlBackend>();
