@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Without 1.jpg in its folder the game shows an error box in the middle of its window. The snow
 # goes on behind the box, the game takes no input while it is open, and Enter closes it. The game
-# keeps trying the picture, so the box comes back, but only after a quiet spell in which the game
-# is usable: Enter then reaches the exit button.
+# keeps trying the picture, so the box comes back; between two boxes the game is usable, and Enter
+# reaches the exit button. How long the box stays away is a matter of the game's clock, checked in
+# the headless tests: here a busy machine could stretch any span.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -27,19 +28,31 @@ box_in()
     fi
 }
 
-# Waits up to SECONDS for the box and keeps where it is in BOX.
+# True if the screenshot NAME, taken now, shows the box; keeps where it is in BOX.
+box_shown()
+{
+    BOX=$(box_in "$(screenshot "$1")")
+    [[ -n "$BOX" ]]
+}
+
+box_closed()
+{
+    ! box_shown "$1"
+}
+
+# Waits for the box and keeps where it is in BOX.
 wait_for_box()
 {
-    local seconds=$1 name=$2 tries shot
-    for ((tries = seconds * 5; tries > 0; tries--)); do
-        shot=$(screenshot "$name")
-        BOX=$(box_in "$shot")
-        if [[ -n "$BOX" ]]; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "no error box appeared within $seconds s ($name) although 1.jpg is missing"
+    local name=$1
+    wait_until "$RW_PATIENCE" box_shown "$name" \
+        || fail "no error box appeared within $RW_PATIENCE s ($name) although 1.jpg is missing"
+}
+
+wait_for_box_closed()
+{
+    local name=$1
+    wait_until "$RW_PATIENCE" box_closed "$name" \
+        || fail "the error box is still shown $RW_PATIENCE s after Enter ($name)"
 }
 
 # The box sits in the middle of the window, and it carries the stop sign: a patch of strong red,
@@ -60,17 +73,22 @@ check_box()
     [[ "${red%% *}" -gt 200 ]] || fail "the error box shows no red stop sign"
 }
 
-# The flakes outside the box go on falling while it waits for the user.
+# The flakes outside the box go on falling while it waits for the user, and the box stays.
 check_snow_behind_box()
 {
-    local before=$1 after changed left top right bottom
-    sleep 0.5
+    local before=$1
+    wait_until "$RW_PATIENCE" snow_fell_around_box "$before" \
+        || fail "no flake moved around the error box for $RW_PATIENCE s: the snow stopped"
+}
+
+snow_fell_around_box()
+{
+    local before=$1 after left top right bottom
     after=$(screenshot box-open-later)
     [[ -n "$(box_in "$after")" ]] || fail "the error box went away by itself"
     read -r left top right bottom <<<"$BOX"
-    changed=$(white_changes "$before" "$after" "$RW_PLAYFIELD" \
-        "$((left - 4)),$((top - 4)) $((right + 4)),$((bottom + 4))")
-    [[ "$changed" -ge 800 ]] || fail "only $changed white pixels changed around the box in half a second: the snow stopped"
+    (($(white_changes "$before" "$after" "$RW_PLAYFIELD" \
+        "$((left - 4)),$((top - 4)) $((right + 4)),$((bottom + 4))") >= 800))
 }
 
 # Presses on the background, which would end the game, are refused while the box is open. Three
@@ -94,22 +112,37 @@ check_presses_refused()
     [[ -n "$(box_in "$(screenshot box-after-presses)")" ]] || fail "presses on the background closed the error box"
 }
 
-wait_for_box_closed()
+# Leaves the game with Enter once the box is closed: the exit button has the focus again. The
+# picture is still missing, so on a machine slow enough the box may be back before the key
+# arrives and take it instead; then the box that comes next is closed and Enter is tried again. A
+# game that never lets Enter reach the exit button fails after a few rounds.
+leave_with_enter()
 {
-    local name=$1 tries
-    for ((tries = 25; tries > 0; tries--)); do
-        if [[ -z "$(box_in "$(screenshot "$name")")" ]]; then
+    local round
+    for round in 1 2 3; do
+        press_keys Return
+        wait_until "$RW_PATIENCE" game_ended_or_box_shown "leave-$round" \
+            || fail "Enter neither ended the game nor was the error box shown again within $RW_PATIENCE s"
+        if [[ -z "$RW_GAME_PID" ]]; then
+            [[ "$RW_EXIT_CODE" -eq 0 ]] || fail "the game ended with code $RW_EXIT_CODE on Enter, not 0"
             return 0
         fi
-        sleep 0.2
+        note "Enter did not end the game and the error box is shown (round $round): closing it"
+        press_keys Return
+        wait_for_box_closed "leave-$round-closed"
     done
-    fail "the error box is still shown 5 s after Enter ($name)"
+    fail "Enter did not reach the exit button between the error boxes"
+}
+
+game_ended_or_box_shown()
+{
+    wait_for_exit 0 || box_shown "$1"
 }
 
 start_xvfb
 dir=$(picture_folder 2.jpg 3.jpg)
 start_game "$dir"
-wait_for_box 10 box-open
+wait_for_box box-open
 first=$(screenshot box-open)
 check_box "$first"
 check_snow_behind_box "$first"
@@ -117,13 +150,8 @@ check_presses_refused
 
 press_keys Return
 wait_for_box_closed box-closed
-# The picture is still missing, so the message comes back once its quiet spell is over.
-wait_for_box 20 box-again
+# The picture is still missing, so the message comes back.
+wait_for_box box-again
 press_keys Return
 wait_for_box_closed box-closed-again
-# After the user closed it the message stays away for a while (the game tries the picture twice
-# a second), so the game is usable again, and the exit button has the focus again.
-sleep 1.5
-[[ -z "$(box_in "$(screenshot quiet)")" ]] || fail "the error box came back within 1.5 s of being closed"
-press_keys Return
-expect_clean_exit "Enter after the error box was closed"
+leave_with_enter

@@ -9,7 +9,7 @@ rw_init "$@"
 window_geometry()
 {
     local info
-    info=$(timeout 5 xwininfo -id "$RW_GAME_WINDOW")
+    info=$(timeout 10 xwininfo -id "$RW_GAME_WINDOW")
     printf '%s,%s %sx%s\n' \
         "$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")" \
         "$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")" \
@@ -17,16 +17,19 @@ window_geometry()
         "$(awk '/Height:/ { print $2 }' <<<"$info")"
 }
 
-# Waits up to 3 s for the window to lie at GEOMETRY ("x,y wxh").
+GEOMETRY=""
+
+# True if the window lies at GEOMETRY ("x,y wxh"); keeps where it lies in GEOMETRY.
+window_at()
+{
+    GEOMETRY=$(window_geometry)
+    [[ "$GEOMETRY" == "$1" ]]
+}
+
 expect_geometry()
 {
-    local want=$1 got="" tries
-    for ((tries = 30; tries > 0; tries--)); do
-        got=$(window_geometry)
-        [[ "$got" == "$want" ]] && return 0
-        sleep 0.1
-    done
-    fail "the window lies at $got, not at $want"
+    local want=$1
+    wait_until "$RW_PATIENCE" window_at "$want" || fail "the window lies at $GEOMETRY, not at $want"
 }
 
 start_xvfb
@@ -39,5 +42,5 @@ expect_geometry "60,0 964x$RW_SCREEN_HEIGHT"
 screenshot moved >/dev/null
 
 expect_still_running "after the work area changed"
-timeout 10 xdotool key Return || fail "xdotool could not press Return"
+timeout 30 xdotool key Return || fail "xdotool could not press Return"
 expect_clean_exit "Return"
