@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Without 1.jpg in its folder the game shows an error box in the middle of its window. The snow
-# goes on behind the box, the game takes no input while it is open, and Enter closes it. The game
-# keeps trying the picture, so the box comes back; between two boxes the game is usable, and Enter
-# reaches the exit button. How long the box stays away is a matter of the game's clock, checked in
-# the headless tests: here a busy machine could stretch any span.
+# goes on behind the box, the game takes no input while it is open, and Enter closes it. Once the
+# picture is there the box stays away; when it goes missing again the box comes back, and after it
+# is closed the game is usable: Enter reaches the exit button. How long a box stays away after it
+# is closed is a matter of the game's clock, checked in the headless tests: here a busy machine
+# could stretch any span, so the test never waits for the box to stay away.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -112,31 +113,17 @@ check_presses_refused()
     [[ -n "$(box_in "$(screenshot box-after-presses)")" ]] || fail "presses on the background closed the error box"
 }
 
-# Leaves the game with Enter once the box is closed: the exit button has the focus again. The
-# picture is still missing, so on a machine slow enough the box may be back before the key
-# arrives and take it instead; then the box that comes next is closed and Enter is tried again. A
-# game that never lets Enter reach the exit button fails after a few rounds.
-leave_with_enter()
+# Puts 1.jpg into the game's folder, or takes it away. A new file is moved into place in one step:
+# the game reads the picture twice a second and must never catch it half written.
+put_picture()
 {
-    local round
-    for round in 1 2 3; do
-        press_keys Return
-        wait_until "$RW_PATIENCE" game_ended_or_box_shown "leave-$round" \
-            || fail "Enter neither ended the game nor was the error box shown again within $RW_PATIENCE s"
-        if [[ -z "$RW_GAME_PID" ]]; then
-            [[ "$RW_EXIT_CODE" -eq 0 ]] || fail "the game ended with code $RW_EXIT_CODE on Enter, not 0"
-            return 0
-        fi
-        note "Enter did not end the game and the error box is shown (round $round): closing it"
-        press_keys Return
-        wait_for_box_closed "leave-$round-closed"
-    done
-    fail "Enter did not reach the exit button between the error boxes"
+    cp "$RW_PICTURES/1.jpg" "$dir/1.jpg.new" || fail "cannot copy 1.jpg"
+    mv "$dir/1.jpg.new" "$dir/1.jpg" || fail "cannot move 1.jpg into place"
 }
 
-game_ended_or_box_shown()
+take_picture_away()
 {
-    wait_for_exit 0 || box_shown "$1"
+    rm "$dir/1.jpg" || fail "cannot remove 1.jpg"
 }
 
 start_xvfb
@@ -148,10 +135,13 @@ check_box "$first"
 check_snow_behind_box "$first"
 check_presses_refused
 
+# With the picture in place, Enter closes the box for good.
+put_picture
 press_keys Return
 wait_for_box_closed box-closed
-# The picture is still missing, so the message comes back.
+# Without it the box comes back. Enter closes it, and a second Enter right behind the first reaches
+# the exit button: the report is held back for a while after the user closed it.
+take_picture_away
 wait_for_box box-again
-press_keys Return
-wait_for_box_closed box-closed-again
-leave_with_enter
+press_keys Return Return
+expect_clean_exit "Enter to close the error box and Enter on the exit button"
