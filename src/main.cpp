@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "desktop/desktop.h"
 #include "desktop/sdl_backend.h"
+#include "desktop/standard_streams.h"
 #include "forms/application.h"
 #include "forms/executable_path.h"
 #include "game/application_icon.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    desktop::KeepStandardStreamsOpen();
     // Answered before anything else, so that they work without a display.
     if (PrintHelpOrVersion(argc, argv))
         return 0;

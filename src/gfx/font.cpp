@@ -26,19 +26,43 @@ namespace gfx {
 
 namespace {
 
+// Fontconfig's configuration belongs to the whole process, so it is released only when the last
+// font library is gone: releasing it while another library still holds fontconfig's patterns
+// would take the font caches away from under them.
+int g_fontconfigUsers = 0;
+
+void AcquireFontconfig()
+{
+    if (!FcInit())
+        throw std::runtime_error("gfx::Font: fontconfig could not be initialised");
+    ++g_fontconfigUsers;
+}
+
+void ReleaseFontconfig()
+{
+    if (--g_fontconfigUsers == 0)
+        FcFini();
+}
+
 // The FreeType library that a font library's fonts share; each font keeps it alive while it
-// lives. The program draws on one thread, so nothing here is locked.
+// lives, so it ends after the last font, and fontconfig is released with it. The program draws
+// on one thread, so nothing here is locked.
 struct FreeType {
     FT_Library library { nullptr };
 
     FreeType()
     {
-        if (!FcInit())
-            throw std::runtime_error("gfx::Font: fontconfig could not be initialised");
-        if (FT_Init_FreeType(&library) != 0)
+        AcquireFontconfig();
+        if (FT_Init_FreeType(&library) != 0) {
+            ReleaseFontconfig();
             throw std::runtime_error("gfx::Font: FreeType could not be initialised");
+        }
     }
-    ~FreeType() { FT_Done_FreeType(library); }
+    ~FreeType()
+    {
+        FT_Done_FreeType(library);
+        ReleaseFontconfig();
+    }
     FreeType(const FreeType&) = delete;
     FreeType& operator=(const FreeType&) = delete;
 };

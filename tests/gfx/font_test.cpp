@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -180,6 +181,27 @@ TEST_F(FontTest, ControlCharactersShowNothing)
     Bitmap bmp(30, 30, kBlack);
     Canvas(bmp, bmp.Bounds()).Text(*font, { 0, 0 }, "\r\n\t", kWhite);
     EXPECT_EQ(CountNot(bmp, kBlack, bmp.Bounds()), 0);
+}
+
+// Fonts stay usable after their library is gone (the game's controls may outlive it), one library
+// ending leaves another working, and a library made after all the others have ended starts afresh.
+// Text with a CJK character makes each font look for a fallback face through fontconfig.
+TEST(FontLibraryLifetime, FontsOutliveTheirLibraryAndLibrariesComeAndGo)
+{
+    const std::string text = "Hello \xe8\xa2\xab";
+    std::shared_ptr<const Font> kept;
+    auto outer = std::make_optional<FontLibrary>();
+    {
+        FontLibrary inner;
+        kept = inner.Open("MS Sans Serif", 12, false);
+    }
+    EXPECT_GT(kept->TextWidth(text), kept->TextWidth("Hello "));
+    EXPECT_GT(outer->Open("MS Sans Serif", 13, false)->TextWidth(text), 0);
+
+    outer.reset();
+    kept.reset();
+    FontLibrary fresh;
+    EXPECT_GT(fresh.Open("MS Sans Serif", 12, false)->TextWidth(text), 0);
 }
 
 // fontconfig reads its configuration and the user's language once per process, so what depends

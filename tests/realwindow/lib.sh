@@ -5,6 +5,11 @@
 # A test script calls rw_init with its arguments first. Every wait here has a bound, so a program
 # that hangs fails its test instead of stalling the whole run, and an EXIT trap takes the game and
 # the X server down however the script ends.
+#
+# A busy machine can stretch any span of real time, so no check here depends on one. Waits are for
+# something the user would see, and they are generous: they only bound how long a failing test
+# takes. That something does NOT happen is never concluded from a quiet moment; it is checked once
+# the game has visibly handled everything sent to it before (see expect_still_running).
 
 # The X server and the process checks are shared with the benchmarks.
 # shellcheck source=SCRIPTDIR/../../scripts/xvfb_lib.sh
@@ -17,6 +22,8 @@ readonly RW_WORKAREA_HEIGHT=738
 # The window's rows below the hit message, the exit button and the key box: there the window
 # shows only the background, the flakes, the player picture and the error box.
 readonly RW_PLAYFIELD="1024x698+0+40"
+# How long a wait for something the user should see may take before the test fails, in seconds.
+readonly RW_PATIENCE=60
 
 RW_TEST_NAME=""
 RW_GAME=""
@@ -28,6 +35,10 @@ RW_GAME_RUN=0
 RW_GAME_WINDOW=""
 RW_EXIT_CODE=""
 RW_WM_PID=""
+RW_GEOMETRY=""
+RW_SHOT=""
+# What the last look for the player picture saw, for failure messages.
+RW_PLAYER_SEEN=""
 
 # Reports a failed check and ends the test. Screenshots and the game's error output are where a
 # failure is understood, so the message says where they are.
@@ -125,6 +136,19 @@ picture_folder()
     echo "$dir"
 }
 
+# Runs the command given until it succeeds, for at most SECONDS; false if it never did. The command
+# runs in this shell, so it may set variables for the caller.
+wait_until()
+{
+    local seconds=$1 deadline
+    shift
+    deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
 # Starts the game with FOLDER as its current folder, waits for its window and for the window to be
 # painted, and keeps the process id and window id.
 start_game()
@@ -138,8 +162,7 @@ start_game()
 launch_game()
 {
     local dir=$1
-    RW_GAME_RUN=$((RW_GAME_RUN + 1))
-    RW_EXIT_CODE=""
+    next_game_run
     # The subshell execs the game, so $! is the game's own process id.
     (cd "$dir" && unset WAYLAND_DISPLAY SDL_VIDEODRIVER && exec "$RW_GAME") \
         >"$RW_TMP/game-$RW_GAME_RUN.out" 2>"$RW_TMP/game-$RW_GAME_RUN.err" &
@@ -147,35 +170,50 @@ launch_game()
     wait_for_window
 }
 
+# Counts a new run of the game. A test that starts the game its own way calls this first, then
+# keeps the game's process id in RW_GAME_PID and calls wait_for_game_on_screen.
+next_game_run()
+{
+    RW_GAME_RUN=$((RW_GAME_RUN + 1))
+    RW_EXIT_CODE=""
+}
+
+wait_for_game_on_screen()
+{
+    wait_for_window
+    wait_for_paint
+}
+
 wait_for_window()
 {
-    local tries ids
-    for ((tries = 150; tries > 0; tries--)); do
-        pid_running "$RW_GAME_PID" || fail "the game ended before it showed a window"
-        if ids=$(timeout 5 xdotool search --onlyvisible --pid "$RW_GAME_PID" 2>/dev/null); then
-            # shellcheck disable=SC2034 # The test scripts read it.
-            RW_GAME_WINDOW=$(head -n 1 <<<"$ids")
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no window of the game appeared within 15 s"
+    wait_until "$RW_PATIENCE" game_window_shown \
+        || fail "no window of the game appeared within $RW_PATIENCE s"
+}
+
+wait_for_paint()
+{
+    wait_until "$RW_PATIENCE" game_window_painted \
+        || fail "the game's window stayed dark for $RW_PATIENCE s: the background was not drawn"
+}
+
+game_window_shown()
+{
+    local ids
+    pid_running "$RW_GAME_PID" || fail "the game ended before it showed a window"
+    ids=$(timeout 10 xdotool search --onlyvisible --pid "$RW_GAME_PID" 2>/dev/null) || return 1
+    # shellcheck disable=SC2034 # The test scripts read it.
+    RW_GAME_WINDOW=$(head -n 1 <<<"$ids")
 }
 
 # A mapped window is black until the game first paints it; the background picture is not.
-wait_for_paint()
+game_window_painted()
 {
-    local tries shot mean
-    for ((tries = 50; tries > 0; tries--)); do
-        shot=$(screenshot startup)
-        mean=$(convert "$shot" -crop "$RW_PLAYFIELD" +repage -colorspace gray \
-            -format '%[fx:round(mean*100)]' info:)
-        if [[ "$mean" -gt 10 ]]; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "the game's window stayed dark for 10 s: the background was not drawn"
+    local shot mean
+    pid_running "$RW_GAME_PID" || fail "the game ended before it painted its window"
+    shot=$(screenshot startup)
+    mean=$(convert "$shot" -crop "$RW_PLAYFIELD" +repage -colorspace gray \
+        -format '%[fx:round(mean*100)]' info:)
+    [[ "$mean" -gt 10 ]]
 }
 
 # Ends the game if it still runs: the tests end their runs through the game's own ways out, so
@@ -208,18 +246,38 @@ wait_for_exit()
 expect_clean_exit()
 {
     local what=$1
-    wait_for_exit 10 || fail "the game still runs 10 s after $what"
+    wait_for_exit "$RW_PATIENCE" || fail "the game still runs $RW_PATIENCE s after $what"
     [[ "$RW_EXIT_CODE" -eq 0 ]] || fail "the game ended with code $RW_EXIT_CODE after $what, not 0"
 }
 
-# Checks that the game still runs a second after WHAT.
+# Checks that the game did not end on the input sent before, WHAT. Waiting a while would prove
+# nothing on a slow machine, so this waits for proof that the game has handled that input: the
+# game reads all waiting input before it handles a timer tick, and each snowfall tick moves the
+# flakes. Of the fresh frames of snow, the first may have been on its way already and the second
+# may show a tick handled together with the input, so the third comes after the input's effects.
 expect_still_running()
 {
-    local what=$1
-    sleep 1
+    local what=$1 reference frame
+    reference=$(screenshot frame-0)
+    for frame in 1 2 3; do
+        wait_until "$RW_PATIENCE" new_frame_since "$reference" "frame-$frame" "$what" \
+            || fail "the snow stood still for $RW_PATIENCE s after $what"
+        reference=$RW_SHOT
+    done
     if wait_for_exit 0; then
         fail "the game ended (code $RW_EXIT_CODE) after $what"
     fi
+}
+
+# True once a screenshot, kept in RW_SHOT, shows the flakes moved since the REFERENCE screenshot.
+new_frame_since()
+{
+    local reference=$1 name=$2 what=$3
+    if wait_for_exit 0; then
+        fail "the game ended (code $RW_EXIT_CODE) after $what"
+    fi
+    RW_SHOT=$(screenshot "$name")
+    [[ $(white_changes "$reference" "$RW_SHOT" "$RW_PLAYFIELD") -ge 20 ]]
 }
 
 # Takes a screenshot of the whole screen into the screenshot folder and prints its path. A later
@@ -227,7 +285,7 @@ expect_still_running()
 screenshot()
 {
     local file="$RW_SHOTS/$1.png"
-    timeout 10 import -display "$XVFB_DISPLAY" -window root "$file" 2>"$RW_TMP/import.err" \
+    timeout 30 import -display "$XVFB_DISPLAY" -window root "$file" 2>"$RW_TMP/import.err" \
         || fail "screenshot $1 failed: $(cat "$RW_TMP/import.err")"
     echo "$file"
 }
@@ -292,6 +350,45 @@ box_in()
     fi
 }
 
+# Prints "left top width" of the player picture in FILE, or nothing if it is not found. The sky
+# behind the figure in all three pictures is a much deeper blue than anything in the forest, and it
+# reaches the picture's top and both sides; a flake over part of an edge does not move the box.
+player_box()
+{
+    local stats count left top right
+    stats=$(channel_excess "$1" "1024x${RW_WORKAREA_HEIGHT}+0+0" B R 40)
+    read -r count left top right _ <<<"$stats"
+    if [[ "$count" -gt 300 ]]; then
+        echo "$left $top $((right - left))"
+    fi
+}
+
+# True if the screenshot NAME, taken now, shows the player picture's top-left corner at LEFT,TOP;
+# keeps what it saw in RW_PLAYER_SEEN. The top is allowed two pixels: in two of the pictures the
+# deep blue starts a row or two below the picture's edge.
+player_at()
+{
+    local left=$1 top=$2 name=$3 x y width
+    RW_PLAYER_SEEN=$(player_box "$(screenshot "$name")")
+    read -r x y width <<<"${RW_PLAYER_SEEN:-none 0 0}"
+    [[ "$x" == "$left" && "$y" -ge "$top" && "$y" -le $((top + 2)) && "$width" -eq 75 ]]
+}
+
+# Waits until the player picture is at LEFT,TOP; the game moves it at its next tick, so a few
+# screenshots may come too early.
+wait_for_player_at()
+{
+    local left=$1 top=$2 name=$3
+    wait_until "$RW_PATIENCE" player_at_while_running "$left" "$top" "$name" \
+        || fail "the player picture is not at $left,$top after $name (last seen: ${RW_PLAYER_SEEN:-nowhere})"
+}
+
+player_at_while_running()
+{
+    pid_running "$RW_GAME_PID" || fail "the game ended before the player picture reached $1,$2 ($3)"
+    player_at "$@"
+}
+
 # Prints how many pixels in REGION of FILE are pure white.
 white_count()
 {
@@ -338,7 +435,7 @@ no_flake_near()
 # Clicks the left mouse button at X,Y of the screen.
 click_at()
 {
-    timeout 10 xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool could not click at $1,$2"
+    timeout 30 xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool could not click at $1,$2"
 }
 
 # Presses and releases the named keys in turn.
@@ -392,11 +489,13 @@ window_geometry()
 # should.
 expect_geometry()
 {
-    local want=$1 why=$2 got="" tries
-    for ((tries = 50; tries > 0; tries--)); do
-        got=$(window_geometry)
-        [[ "$got" == "$want" ]] && return 0
-        sleep 0.1
-    done
-    fail "the window lies at $got, not at $want, $why"
+    local want=$1 why=$2
+    wait_until "$RW_PATIENCE" window_at "$want" || fail "the window lies at $RW_GEOMETRY, not at $want, $why"
+}
+
+# True if the window lies at GEOMETRY ("x,y wxh"); keeps where it lies in RW_GEOMETRY.
+window_at()
+{
+    RW_GEOMETRY=$(window_geometry)
+    [[ "$RW_GEOMETRY" == "$1" ]]
 }

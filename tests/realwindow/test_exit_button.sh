@@ -20,7 +20,7 @@ for i in "${!WAYS[@]}"; do
     start_game "$dir"
     screenshot "$i-ready" >/dev/null
     read -ra command <<<"$way"
-    timeout 10 xdotool "${command[@]}" || fail "xdotool could not do: $way"
+    timeout 30 xdotool "${command[@]}" || fail "xdotool could not do: $way"
     expect_clean_exit "$way"
     screenshot "$i-ended" >/dev/null
 done

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Without 1.jpg in its folder the game shows an error box in the middle of its window. The snow
-# goes on behind the box, the game takes no input while it is open, and Enter closes it. The game
-# keeps trying the picture, so the box comes back, but only after a quiet spell in which the game
-# is usable: Enter then reaches the exit button.
+# goes on behind the box, the game takes no input while it is open, and Enter closes it. Once the
+# picture is there the box stays away; when it goes missing again the box comes back, and after it
+# is closed the game is usable: Enter reaches the exit button. How long a box stays away after it
+# is closed is a matter of the game's clock, checked in the headless tests: here a busy machine
+# could stretch any span, so the test never waits for the box to stay away.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -13,19 +15,31 @@ readonly FREE_POINTS=("60 650" "980 420" "200 560" "900 640" "480 660" "120 380"
 
 BOX=""
 
-# Waits up to SECONDS for the box and keeps where it is in BOX.
+# True if the screenshot NAME, taken now, shows the box; keeps where it is in BOX.
+box_shown()
+{
+    BOX=$(box_in "$(screenshot "$1")")
+    [[ -n "$BOX" ]]
+}
+
+box_closed()
+{
+    ! box_shown "$1"
+}
+
+# Waits for the box and keeps where it is in BOX.
 wait_for_box()
 {
-    local seconds=$1 name=$2 tries shot
-    for ((tries = seconds * 5; tries > 0; tries--)); do
-        shot=$(screenshot "$name")
-        BOX=$(box_in "$shot")
-        if [[ -n "$BOX" ]]; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "no error box appeared within $seconds s ($name) although 1.jpg is missing"
+    local name=$1
+    wait_until "$RW_PATIENCE" box_shown "$name" \
+        || fail "no error box appeared within $RW_PATIENCE s ($name) although 1.jpg is missing"
+}
+
+wait_for_box_closed()
+{
+    local name=$1
+    wait_until "$RW_PATIENCE" box_closed "$name" \
+        || fail "the error box is still shown $RW_PATIENCE s after Enter ($name)"
 }
 
 # The box sits in the middle of the window, and it carries the stop sign: a patch of strong red,
@@ -46,17 +60,22 @@ check_box()
     [[ "${red%% *}" -gt 200 ]] || fail "the error box shows no red stop sign"
 }
 
-# The flakes outside the box go on falling while it waits for the user.
+# The flakes outside the box go on falling while it waits for the user, and the box stays.
 check_snow_behind_box()
 {
-    local before=$1 after changed left top right bottom
-    sleep 0.5
+    local before=$1
+    wait_until "$RW_PATIENCE" snow_fell_around_box "$before" \
+        || fail "no flake moved around the error box for $RW_PATIENCE s: the snow stopped"
+}
+
+snow_fell_around_box()
+{
+    local before=$1 after left top right bottom
     after=$(screenshot box-open-later)
     [[ -n "$(box_in "$after")" ]] || fail "the error box went away by itself"
     read -r left top right bottom <<<"$BOX"
-    changed=$(white_changes "$before" "$after" "$RW_PLAYFIELD" \
-        "$((left - 4)),$((top - 4)) $((right + 4)),$((bottom + 4))")
-    [[ "$changed" -ge 800 ]] || fail "only $changed white pixels changed around the box in half a second: the snow stopped"
+    (($(white_changes "$before" "$after" "$RW_PLAYFIELD" \
+        "$((left - 4)),$((top - 4)) $((right + 4)),$((bottom + 4))") >= 800))
 }
 
 # Presses on the background, which would end the game, are refused while the box is open. Three
@@ -80,32 +99,35 @@ check_presses_refused()
     [[ -n "$(box_in "$(screenshot box-after-presses)")" ]] || fail "presses on the background closed the error box"
 }
 
-wait_for_box_closed()
+# Puts 1.jpg into the game's folder, or takes it away. A new file is moved into place in one step:
+# the game reads the picture twice a second and must never catch it half written.
+put_picture()
 {
-    local name=$1 tries
-    for ((tries = 25; tries > 0; tries--)); do
-        if [[ -z "$(box_in "$(screenshot "$name")")" ]]; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "the error box is still shown 5 s after Enter ($name)"
+    cp "$RW_PICTURES/1.jpg" "$dir/1.jpg.new" || fail "cannot copy 1.jpg"
+    mv "$dir/1.jpg.new" "$dir/1.jpg" || fail "cannot move 1.jpg into place"
+}
+
+take_picture_away()
+{
+    rm "$dir/1.jpg" || fail "cannot remove 1.jpg"
 }
 
 start_xvfb
 dir=$(picture_folder 2.jpg 3.jpg)
 start_game "$dir"
-wait_for_box 10 box-open
+wait_for_box box-open
 first=$(screenshot box-open)
 check_box "$first"
 check_snow_behind_box "$first"
 check_presses_refused
 
+# With the picture in place, Enter closes the box for good.
+put_picture
 press_keys Return
 wait_for_box_closed box-closed
-# The picture is still missing, so the message comes back once its quiet spell is over. The user
-# can always close it and leave with the next key: the exit button has the focus again, and no box
-# comes back within the spell.
-wait_for_box 20 box-again
+# Without it the box comes back. Enter closes it, and a second Enter right behind the first reaches
+# the exit button: the report is held back for a while after the user closed it.
+take_picture_away
+wait_for_box box-again
 press_keys Return Return
-expect_clean_exit "Enter on the error box and Enter again"
+expect_clean_exit "Enter to close the error box and Enter on the exit button"

@@ -9,11 +9,11 @@ rw_init "$@"
 dir=$(picture_folder 1.jpg 2.jpg 3.jpg)
 code=0
 # SDL_VIDEODRIVER goes too: it could name a driver that needs no display.
-(cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$RW_GAME") \
+(cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout "$RW_PATIENCE" "$RW_GAME") \
     >"$RW_TMP/out" 2>"$RW_TMP/err" || code=$?
 cp "$RW_TMP/err" "$RW_SHOTS/stderr.txt"
 
-[[ "$code" -ne 124 ]] || fail "the program still ran 10 s after it started without a display"
+[[ "$code" -ne 124 ]] || fail "the program still ran $RW_PATIENCE s after it started without a display"
 [[ "$code" -eq 1 ]] || fail "the program ended with code $code without a display, not 1"
 [[ -s "$RW_TMP/err" ]] || fail "the program printed nothing on standard error without a display"
 note "its message: $(cat "$RW_TMP/err")"

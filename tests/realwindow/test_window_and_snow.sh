@@ -10,24 +10,34 @@ rw_init "$@"
 # the player picture (700..775 x 450..507). A flake may be over any of them, so there are several.
 readonly FREE_POINTS=("60 650" "980 420" "200 560" "900 640" "480 660" "120 380" "560 150" "860 200")
 
-check_window()
-{
-    local visible info x y width height
-    visible=$(timeout 5 xdotool search --onlyvisible --pid "$RW_GAME_PID" | wc -l)
-    [[ "$visible" -eq 1 ]] || fail "the game shows $visible windows, not one"
+GEOMETRY=""
 
-    info=$(timeout 5 xwininfo -id "$RW_GAME_WINDOW")
+# True if the game's window lies over the work area; keeps where it lies in GEOMETRY.
+window_over_work_area()
+{
+    local info x y width height
+    info=$(timeout 10 xwininfo -id "$RW_GAME_WINDOW")
     x=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
     y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
     width=$(awk '/Width:/ { print $2 }' <<<"$info")
     height=$(awk '/Height:/ { print $2 }' <<<"$info")
-    [[ "$x,$y ${width}x$height" == "0,0 1024x$RW_WORKAREA_HEIGHT" ]] \
-        || fail "the window is at $x,$y size ${width}x$height, not over the work area 0,0 1024x$RW_WORKAREA_HEIGHT"
+    GEOMETRY="$x,$y ${width}x$height"
+    [[ "$GEOMETRY" == "0,0 1024x$RW_WORKAREA_HEIGHT" ]]
+}
+
+check_window()
+{
+    local visible
+    visible=$(timeout 10 xdotool search --onlyvisible --pid "$RW_GAME_PID" | wc -l)
+    [[ "$visible" -eq 1 ]] || fail "the game shows $visible windows, not one"
+
+    wait_until "$RW_PATIENCE" window_over_work_area \
+        || fail "the window lies at $GEOMETRY, not over the work area 0,0 1024x$RW_WORKAREA_HEIGHT"
 
     # Flags 2 (decorations given) and decorations 0: what a window manager reads to leave the
     # frame off.
     local hints
-    hints=$(timeout 5 xprop -id "$RW_GAME_WINDOW" _MOTIF_WM_HINTS)
+    hints=$(timeout 10 xprop -id "$RW_GAME_WINDOW" _MOTIF_WM_HINTS)
     [[ "$hints" == *"= 0x2, 0x0,"* ]] || fail "the window does not ask for no frame: $hints"
 }
 
@@ -57,16 +67,22 @@ check_flakes()
 
 check_flakes_fall()
 {
-    local before after changed
+    local before
     before=$(screenshot flakes-1)
-    sleep 0.5
+    wait_until "$RW_PATIENCE" flakes_moved_since "$before" \
+        || fail "the flakes did not move for $RW_PATIENCE s"
+}
+
+flakes_moved_since()
+{
+    local after
     after=$(screenshot flakes-2)
-    changed=$(white_changes "$before" "$after" "$RW_PLAYFIELD")
-    [[ "$changed" -ge 800 ]] || fail "only $changed white pixels changed in half a second: the flakes do not fall"
+    (($(white_changes "$1" "$after" "$RW_PLAYFIELD") >= 800))
 }
 
 # Presses the background where no flake is; a press on a flake does nothing, so the next point is
-# tried when the game goes on.
+# tried when the game goes on (a flake may fall onto the point between the screenshot and the
+# press on a slow machine).
 press_background_to_exit()
 {
     local point x y shot
@@ -77,7 +93,7 @@ press_background_to_exit()
             continue
         fi
         click_at "$x" "$y"
-        if wait_for_exit 2; then
+        if wait_for_exit 20; then
             [[ "$RW_EXIT_CODE" -eq 0 ]] || fail "a press on the background ended the game with code $RW_EXIT_CODE"
             return 0
         fi

@@ -16,5 +16,5 @@ expect_geometry "60,0 964x$RW_SCREEN_HEIGHT" "the work area after the panel move
 screenshot moved >/dev/null
 
 expect_still_running "after the work area changed"
-timeout 10 xdotool key Return || fail "xdotool could not press Return"
+timeout 30 xdotool key Return || fail "xdotool could not press Return"
 expect_clean_exit "Return"
