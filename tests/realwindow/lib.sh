@@ -432,6 +432,26 @@ no_flake_near()
     [[ "$count" -eq 0 ]]
 }
 
+# Presses the background at the first of the POINTS ("x y") where no flake is, until the game ends;
+# keeps its exit code in RW_EXIT_CODE. A press on a flake does nothing, so when the game goes on
+# (a flake may fall onto the point between the screenshot and the press on a slow machine) the
+# next free point is pressed.
+press_background_to_exit()
+{
+    local round point x y shot
+    for ((round = 0; round < 5; round++)); do
+        for point in "$@"; do
+            read -r x y <<<"$point"
+            shot=$(screenshot before-press)
+            no_flake_near "$shot" "$x" "$y" || continue
+            click_at "$x" "$y"
+            wait_for_exit 20 && return 0
+            note "the press at $x,$y did not end the game (a flake may have reached it); trying another point"
+        done
+    done
+    fail "presses on the background did not end the game"
+}
+
 # Clicks the left mouse button at X,Y of the screen.
 click_at()
 {

@@ -65,12 +65,13 @@ start_game "$path"
 
 # Wait, generously, for a sample picture to replace the embedded one: then the game has read its
 # pictures from the folder it was started in, and a failed read would have put up the error box.
-for ((tries = 100; tries > 0; tries--)); do
+sample_shown()
+{
     shot=$(screenshot running)
     shown=$(shown_picture "$shot")
-    [[ "$shown" == player ]] || break
-    sleep 0.2
-done
+    [[ "$shown" != player ]]
+}
+wait_until "$RW_PATIENCE" sample_shown || true
 [[ "$shown" != player ]] || fail "the game never showed a picture from $path"
 note "the player area shows the sample $shown.jpg"
 [[ -z "$(box_in "$shot")" ]] || fail "an error box is shown although the samples are in $path"

@@ -33,17 +33,16 @@ plain_pictures()
 # would not start one).
 start_drag()
 {
-    local tries shot
-    for ((tries = 50; tries > 0; tries--)); do
-        shot=$(screenshot "$1-before-drag")
-        if no_flake_near "$shot" "$PLAYER_X" "$PLAYER_Y"; then
-            timeout 10 xdotool mousemove --sync "$PLAYER_X" "$PLAYER_Y" mousedown 1 \
-                mousemove --sync "$AWAY_X" "$AWAY_Y" || fail "xdotool could not start the drag"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "a flake stayed over the player picture for 5 s"
+    wait_until "$RW_PATIENCE" drag_started "$1" || fail "a flake stayed over the player picture for $RW_PATIENCE s"
+}
+
+drag_started()
+{
+    local shot
+    shot=$(screenshot "$1-before-drag")
+    no_flake_near "$shot" "$PLAYER_X" "$PLAYER_Y" || return 1
+    timeout 10 xdotool mousemove --sync "$PLAYER_X" "$PLAYER_Y" mousedown 1 \
+        mousemove --sync "$AWAY_X" "$AWAY_Y" || fail "xdotool could not start the drag"
 }
 
 start_xvfb

@@ -10,7 +10,7 @@ rw_init "$@"
 # Runs per way out; SNOWFALL_EXIT_RUNS changes it for a longer hunt.
 readonly RUNS=${SNOWFALL_EXIT_RUNS:-20}
 # Points of the background, away from the player picture, the exit button and the key box; a run
-# presses the first one that no flake is near.
+# presses the first one that no flake is near, and the next if a flake got there first.
 readonly BACKGROUND_POINTS=("900 600" "150 650" "600 300" "850 200")
 
 # What the user does, by the name the table below uses.
@@ -26,16 +26,7 @@ leave_with_exit_button()
 
 leave_with_background_press()
 {
-    local shot point x y
-    shot=$(screenshot background)
-    for point in "${BACKGROUND_POINTS[@]}"; do
-        read -r x y <<<"$point"
-        if no_flake_near "$shot" "$x" "$y"; then
-            click_at "$x" "$y"
-            return 0
-        fi
-    done
-    fail "flakes were near every background point; see $shot"
+    press_background_to_exit "${BACKGROUND_POINTS[@]}"
 }
 
 readonly WAYS=(leave_with_enter leave_with_exit_button leave_with_background_press)
@@ -49,7 +40,9 @@ for ((run = 1; run <= RUNS; run++)); do
     for way in "${WAYS[@]}"; do
         start_game "$dir"
         "$way"
-        wait_for_exit 10 || fail "the game still runs 10 s after $way (run $run)"
+        if [[ -n "$RW_GAME_PID" ]]; then
+            wait_for_exit "$RW_PATIENCE" || fail "the game still runs $RW_PATIENCE s after $way (run $run)"
+        fi
         codes["$way $RW_EXIT_CODE"]=$((${codes["$way $RW_EXIT_CODE"]:-0} + 1))
         if [[ "$RW_EXIT_CODE" -ne 0 ]]; then
             bad=$((bad + 1))

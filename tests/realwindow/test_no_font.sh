@@ -17,10 +17,8 @@ CONF
 
 FONTCONFIG_FILE=$config start_game "$dir"
 first=$(screenshot snow-1)
-sleep 1
-second=$(screenshot snow-2)
-changed=$(white_changes "$first" "$second" "$RW_PLAYFIELD")
-[[ "$changed" -gt 0 ]] || fail "no flake moved in a second"
+wait_until "$RW_PATIENCE" new_frame_since "$first" snow-2 "the start without fonts" \
+    || fail "no flake moved in $RW_PATIENCE s"
 
 press_keys Return
 expect_clean_exit "Enter on the exit button"

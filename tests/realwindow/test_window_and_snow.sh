@@ -80,28 +80,6 @@ flakes_moved_since()
     (($(white_changes "$1" "$after" "$RW_PLAYFIELD") >= 800))
 }
 
-# Presses the background where no flake is; a press on a flake does nothing, so the next point is
-# tried when the game goes on (a flake may fall onto the point between the screenshot and the
-# press on a slow machine).
-press_background_to_exit()
-{
-    local point x y shot
-    for point in "${FREE_POINTS[@]}"; do
-        read -r x y <<<"$point"
-        shot=$(screenshot before-press)
-        if ! no_flake_near "$shot" "$x" "$y"; then
-            continue
-        fi
-        click_at "$x" "$y"
-        if wait_for_exit 20; then
-            [[ "$RW_EXIT_CODE" -eq 0 ]] || fail "a press on the background ended the game with code $RW_EXIT_CODE"
-            return 0
-        fi
-        note "the press at $x,$y did not end the game (a flake may have reached it); trying another point"
-    done
-    fail "presses on ${#FREE_POINTS[@]} points of the background did not end the game"
-}
-
 start_xvfb
 dir=$(picture_folder 1.jpg 2.jpg 3.jpg)
 start_game "$dir"
@@ -110,4 +88,5 @@ shot=$(screenshot window)
 check_panel_rows_free "$shot"
 check_flakes "$shot"
 check_flakes_fall
-press_background_to_exit
+press_background_to_exit "${FREE_POINTS[@]}"
+[[ "$RW_EXIT_CODE" -eq 0 ]] || fail "a press on the background ended the game with code $RW_EXIT_CODE"

@@ -8,18 +8,18 @@ source "$(dirname "$0")/lib.sh"
 rw_init "$@"
 command -v wmctrl >/dev/null || fail "wmctrl is not installed (scripts/install-deps.sh installs it)"
 
-# Waits up to 5 s for the game window's _NET_WM_STATE to hold both maximised states.
+# Waits for the game window's _NET_WM_STATE to hold both maximised states.
 expect_maximised()
 {
-    local why=$1 state="" tries
-    for ((tries = 50; tries > 0; tries--)); do
-        state=$(timeout 5 xprop -id "$RW_GAME_WINDOW" _NET_WM_STATE 2>/dev/null || true)
-        if [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the window is not maximised $why: $state"
+    wait_until "$RW_PATIENCE" maximised || fail "the window is not maximised $1: $RW_WM_STATE"
+}
+
+RW_WM_STATE=""
+
+maximised()
+{
+    RW_WM_STATE=$(timeout 10 xprop -id "$RW_GAME_WINDOW" _NET_WM_STATE 2>/dev/null || true)
+    [[ "$RW_WM_STATE" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$RW_WM_STATE" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
 }
 
 unmaximise()
