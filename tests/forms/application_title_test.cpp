@@ -41,7 +41,8 @@ TEST(ExecutablePath, NamesTheRunningFileNotTheNameItWasStartedBy)
 {
     const std::filesystem::path path = forms::ExecutablePath("/somewhere/else");
     EXPECT_TRUE(path.is_absolute()) << path;
-    EXPECT_EQ(path.filename(), "forms_tests");
+    // The test program runs as forms_tests, or as forms_tests_sanitized in the sanitized run.
+    EXPECT_EQ(path.filename().string().rfind("forms_tests", 0), 0u) << path;
 }
 
 }

@@ -44,14 +44,14 @@ TEST(ErrorReportRepeat, AClosedReportStaysAwayForTheQuietSpellWhileTheGameIsUsab
     game.desktop.RunUntil([&times] { return times.closed.size() == 2; });
     ASSERT_EQ(game.boxes, std::vector<std::string>(2, "Cannot open file 1.jpg."));
     const std::int64_t away = times.opened[1] - times.closed[0];
-    EXPECT_GE(away, forms::TApplication::kRepeatQuietMs);
-    EXPECT_LE(away, forms::TApplication::kRepeatQuietMs + game.form->Timer2->Interval() + 1);
+    EXPECT_GE(away, forms::TApplication::kQuietAfterBoxMs);
+    EXPECT_LE(away, forms::TApplication::kQuietAfterBoxMs + game.form->Timer2->Interval() + 1);
 
     // Within the quiet spell the game window has its input and focus back: Enter reaches the exit
     // button, however late in the spell it comes.
-    game.backend.InjectAt(times.closed[1] + forms::TApplication::kRepeatQuietMs - 2,
+    game.backend.InjectAt(times.closed[1] + forms::TApplication::kQuietAfterBoxMs - 2,
         GameSession::KeyEvent(desktop::Key::Return));
-    EXPECT_FALSE(game.RunFor(forms::TApplication::kRepeatQuietMs));
+    EXPECT_FALSE(game.RunFor(forms::TApplication::kQuietAfterBoxMs));
     EXPECT_TRUE(game.Ended());
     EXPECT_EQ(game.app->ErrorBoxesShown(), 2);
 }

@@ -255,8 +255,10 @@ TEST(PictureFiles, AFileTooLargeForMemoryIsReportedAsOutOfMemoryAndTheGameGoesOn
     std::filesystem::resize_file("1.jpg", std::uintmax_t { 8 } << 30); // sparse: takes no room on disk
     // The child's address space is limited, so that the allocation fails on any machine.
     std::string result = InChild({}, [] {
+#ifndef __SANITIZE_ADDRESS__ // AddressSanitizer reserves terabytes of address space for itself
         rlimit limit { rlim_t { 2 } << 30, rlim_t { 2 } << 30 };
         setrlimit(RLIMIT_AS, &limit);
+#endif
         GameSession game;
         game.AnswerErrorBoxes();
         game.Show();
