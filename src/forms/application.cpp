@@ -70,8 +70,8 @@ std::string FailureClassName(std::exception_ptr failure)
 
 namespace {
 
-// Writes a report to standard error, for when it cannot be shown in a box (`whyNotShown` says
-// why) or must also be seen without one. Never throws: this is the last resort.
+// Writes a report to standard error under the UTF-8 `title`, for when it cannot be shown in a box
+// (`whyNotShown` says why) or must also be seen without one. Never throws: this is the last resort.
 void ReportOnStandardError(const std::string& title, const std::string& text, std::exception_ptr whyNotShown) noexcept
 {
     try {
@@ -165,12 +165,13 @@ TApplication::TApplication(desktop::Desktop& desktop, const std::string& executa
     : TComponent(nullptr)
     , m_desktop(desktop)
     , m_title(ApplicationTitle(executablePath))
+    , m_titleUtf8(gfx::Cp950ToUtf8(m_title))
 {
-    m_desktop.SetTitle(gfx::Cp950ToUtf8(m_title));
+    m_desktop.SetTitle(m_titleUtf8);
     if (!icon.Empty())
         m_desktop.GetBackend().SetIcon(icon);
     m_desktop.SetFailureHandler([this](std::exception_ptr failure) { HandleException(failure); });
-    m_fonts.SetWarningSink([this](const std::string& warning) { std::fprintf(stderr, "%s: %s\n", m_title.c_str(), warning.c_str()); });
+    m_fonts.SetWarningSink([this](const std::string& warning) { std::fprintf(stderr, "%s: %s\n", m_titleUtf8.c_str(), warning.c_str()); });
 }
 
 TApplication::~TApplication()
@@ -206,7 +207,7 @@ void TApplication::HandleException(std::exception_ptr failure) noexcept
     try {
         ShowException(FailureMessage(failure));
     } catch (...) {
-        std::fprintf(stderr, "%s: a failure could not be reported\n", m_title.c_str());
+        std::fprintf(stderr, "%s: a failure could not be reported\n", m_titleUtf8.c_str());
     }
 }
 
@@ -216,7 +217,7 @@ void TApplication::ShowException(const std::string& message) noexcept
         std::string text = WithFullStop(message);
         if (m_desktop.QuitTaken()) {
             // The loop has ended, so no box could be answered any more.
-            ReportOnStandardError(m_title, text, nullptr);
+            ReportOnStandardError(m_titleUtf8, text, nullptr);
             return;
         }
         if (m_openBox || m_desktop.Now() < m_quietUntil) {
@@ -225,7 +226,7 @@ void TApplication::ShowException(const std::string& message) noexcept
         }
         ShowNow(text);
     } catch (...) {
-        ReportOnStandardError(m_title, message, std::current_exception());
+        ReportOnStandardError(m_titleUtf8, message, std::current_exception());
     }
 }
 
@@ -234,7 +235,7 @@ void TApplication::ShowNow(const std::string& text)
     try {
         RunErrorBox(m_title, text);
     } catch (...) {
-        ReportOnStandardError(m_title, text, std::current_exception());
+        ReportOnStandardError(m_titleUtf8, text, std::current_exception());
     }
     m_lastClosed = text;
     m_quietUntil = m_desktop.Now() + kQuietAfterBoxMs;
@@ -304,11 +305,11 @@ std::string TApplication::StartupFailureText(std::exception_ptr failure)
 void TApplication::ShowStartupFailure(std::exception_ptr failure)
 {
     std::string text = StartupFailureText(failure);
-    ReportOnStandardError(m_title, text, nullptr);
+    ReportOnStandardError(m_titleUtf8, text, nullptr);
     try {
         RunErrorBox("Application Error", text);
     } catch (...) {
-        ReportOnStandardError(m_title, "the failure box could not be shown", std::current_exception());
+        ReportOnStandardError(m_titleUtf8, "the failure box could not be shown", std::current_exception());
     }
 }
 

@@ -86,6 +86,7 @@ private:
 
     desktop::Desktop& m_desktop;
     std::string m_title;
+    std::string m_titleUtf8; // for the window system and standard error
     TForm* m_mainForm { nullptr };
     RandomGenerator m_random;
     gfx::FontLibrary m_fonts;

@@ -21,6 +21,22 @@ TEST(StartupFailure, NamesTheFailuresClassAndMessage)
         EXPECT_EQ(forms::TApplication::StartupFailureText(failure), text);
 }
 
+// Standard error is UTF-8 text like the rest of the terminal: a Chinese title is not written in
+// its code-page bytes there.
+TEST(StartupFailure, StandardErrorNamesTheProgramInUtf8)
+{
+    desktop::HeadlessBackend backend;
+    desktop::Desktop desktop(backend);
+    forms::TApplication app(desktop, "/usr/games/\xE9\x9B\xAA\xE8\x8A\xB1", gfx::Bitmap()); // 雪花
+    desktop::InputEvent enter;
+    enter.kind = desktop::InputEvent::Kind::KeyDown;
+    enter.key = desktop::Key::Return;
+    backend.InjectAt(100, enter);
+    testing::internal::CaptureStderr();
+    app.ShowStartupFailure(std::make_exception_ptr(forms::EOutOfResources("Not enough timers available")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("\xE9\x9B\xAA\xE8\x8A\xB1: Exception EOutOfResources.", 0), 0u);
+}
+
 TEST(StartupFailure, ShowsItsBoxUntilTheUserClosesIt)
 {
     desktop::HeadlessBackend backend;
