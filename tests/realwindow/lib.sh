@@ -257,10 +257,10 @@ expect_clean_exit()
 # may show a tick handled together with the input, so the third comes after the input's effects.
 expect_still_running()
 {
-    local what=$1 reference frame
+    local what=$1 region=${2:-$RW_PLAYFIELD} reference frame
     reference=$(screenshot frame-0)
     for frame in 1 2 3; do
-        wait_until "$RW_PATIENCE" new_frame_since "$reference" "frame-$frame" "$what" \
+        wait_until "$RW_PATIENCE" new_frame_since "$reference" "frame-$frame" "$what" "$region" \
             || fail "the snow stood still for $RW_PATIENCE s after $what"
         reference=$RW_SHOT
     done
@@ -272,12 +272,12 @@ expect_still_running()
 # True once a screenshot, kept in RW_SHOT, shows the flakes moved since the REFERENCE screenshot.
 new_frame_since()
 {
-    local reference=$1 name=$2 what=$3
+    local reference=$1 name=$2 what=$3 region=${4:-$RW_PLAYFIELD}
     if wait_for_exit 0; then
         fail "the game ended (code $RW_EXIT_CODE) after $what"
     fi
     RW_SHOT=$(screenshot "$name")
-    [[ $(white_changes "$reference" "$RW_SHOT" "$RW_PLAYFIELD") -ge 20 ]]
+    [[ $(white_changes "$reference" "$RW_SHOT" "$region") -ge 20 ]]
 }
 
 # Takes a screenshot of the whole screen into the screenshot folder and prints its path. A later

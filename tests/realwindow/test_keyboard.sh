@@ -58,7 +58,8 @@ done
 # With Num Lock on, the keypad's keys are digits: they are typed into the key box and do not steer.
 # xdotool is asked for the keypad's arrow, so that it presses the key without Shift.
 press_keys Num_Lock KP_Left KP_Up Num_Lock
-expect_player_stays 730 530 num-lock
+expect_still_running "the keypad's keys with Num Lock on"
+player_at 730 530 num-lock || fail "the keypad steered with Num Lock on (the player picture is at ${RW_PLAYER_SEEN:-nowhere})"
 
 press_keys Escape
 expect_clean_exit "Escape with the key box focused"

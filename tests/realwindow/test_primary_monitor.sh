@@ -53,6 +53,7 @@ announce --noprimary
 expect_geometry "1024,0 1024x$RW_WORKAREA_HEIGHT" "the right-hand monitor's work area after it came back"
 screenshot right >/dev/null
 
-expect_still_running "after the monitors changed"
+# The snow falls on the right-hand monitor, below the row of controls.
+expect_still_running "after the monitors changed" "1024x698+1024+40"
 timeout 10 xdotool key Return || fail "xdotool could not press Return"
 expect_clean_exit "Return"
