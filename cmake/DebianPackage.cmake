@@ -46,6 +46,14 @@ configure_file(${debian_folder}/copyright.in ${PROJECT_BINARY_DIR}/debian/copyri
 
 install(FILES ${PROJECT_BINARY_DIR}/debian/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/snowfall)
 
+# A stripping install keeps the compilers' .comment section, which Debian's packaging removes too.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment
+      \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/snowfall\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME snowfall)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -68,8 +68,8 @@ game=$usr/games/snowfall
 [[ -x "$game" ]] || fail "usr/games/snowfall is missing or not executable"
 [[ ! -e "$usr/bin" ]] || fail "the package has a usr/bin: $(ls "$usr/bin")"
 readelf --section-headers "$game" >"$tmp/sections"
-if grep -qE ' \.(symtab|debug_[a-z]+) ' "$tmp/sections"; then
-    fail "the game is not stripped: $(grep -oE ' \.(symtab|debug_[a-z]+) ' "$tmp/sections" | tr -d '\n')"
+if grep -qE ' \.(symtab|debug_[a-z]+|comment) ' "$tmp/sections"; then
+    fail "the game is not stripped: $(grep -oE ' \.(symtab|debug_[a-z]+|comment) ' "$tmp/sections" | tr -d '\n')"
 fi
 "$game" --version | grep -qx "snowfall $version" || fail "the packed game does not answer --version"
 
