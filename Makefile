@@ -4,6 +4,8 @@
 #             included
 # make bench  build everything and run the benchmarks
 # make build  install what is missing, configure and build everything into build/
+# make deb    install what is missing and build the Debian package build/snowfall_*.deb (the game
+#             is built again, for the package, in build/deb/)
 # make fuzz   build and run the picture fuzzer for FUZZ_SECONDS (default 20 minutes; needs clang)
 # make clean  remove build/
 
@@ -12,7 +14,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 1200
 
-.PHONY: all run test bench fuzz build deps deps-run configure configure-game clean
+.PHONY: all run test bench fuzz build deb deps deps-run deps-deb configure configure-game clean
 
 all: build
 
@@ -21,6 +23,9 @@ deps:
 
 deps-run:
 	scripts/install-deps.sh run
+
+deps-deb:
+	scripts/install-deps.sh deb
 
 # The game alone needs neither GoogleTest nor Google Benchmark.
 configure-game: deps-run
@@ -38,6 +43,9 @@ run: configure-game
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+deb: deps-deb
+	cmake -DBUILD_DIR=$(BUILD_DIR)/deb -DPACKAGE_DIR=$(BUILD_DIR) -DJOBS=$(JOBS) -P cmake/BuildDebianPackage.cmake
 
 bench: build
 	@if [ -f bench/run.sh ]; then bash bench/run.sh; else echo "bench/run.sh not found: nothing to run"; fi

@@ -3,7 +3,8 @@
 # asks dpkg only, and needs neither root nor the network.
 #
 #   install-deps.sh run    what building and running the game need
-#   install-deps.sh test   that, and what the tests, the benchmarks and the picture tool need
+#   install-deps.sh deb    that, and what building the Debian package needs
+#   install-deps.sh test   all that, and what the tests, the benchmarks and the picture tool need
 #                          (the default)
 set -euo pipefail
 
@@ -15,6 +16,11 @@ run_packages=(
     libxxhash-dev
     # fonts
     fonts-wqy-microhei fonts-dejavu-core
+)
+deb_packages=(
+    # dpkg-shlibdeps, which finds the package's dependencies, and the tool CPack asks which files
+    # are programs
+    dpkg-dev file
 )
 test_packages=(
     # tests and benchmarks; zlib for the picture tool's PNG icons
@@ -30,39 +36,54 @@ test_packages=(
     # the bus launcher libdbus would run, so that a test can show that the game never starts it
     dbus-x11
 )
+# Installed without the packages they only recommend, which would more than double what they
+# bring: the package checker, and hardening-check (from devscripts).
+test_packages_without_recommends=(lintian devscripts)
 
+packages_without_recommends=()
 case "${1:-test}" in
 run) packages=("${run_packages[@]}") ;;
-test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+deb) packages=("${run_packages[@]}" "${deb_packages[@]}") ;;
+test)
+    packages=("${run_packages[@]}" "${deb_packages[@]}" "${test_packages[@]}")
+    packages_without_recommends=("${test_packages_without_recommends[@]}")
+    ;;
 *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|deb|test]" >&2
     exit 2
     ;;
 esac
 
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    if [[ "$status" != installed ]]; then
-        missing+=("$package")
-    fi
-done
+# Prints those of the named packages that are not installed.
+missing_of()
+{
+    local package status
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+        if [[ "$status" != installed ]]; then
+            echo "$package"
+        fi
+    done
+}
 
-if [[ ${#missing[@]} -eq 0 ]]; then
+mapfile -t missing < <(missing_of "${packages[@]}")
+mapfile -t missing_without_recommends < <(missing_of "${packages_without_recommends[@]}")
+if [[ ${#missing[@]} -eq 0 && ${#missing_without_recommends[@]} -eq 0 ]]; then
     exit 0
 fi
+missing_all=("${missing[@]}" "${missing_without_recommends[@]}")
 
-echo "install-deps: installing ${missing[*]}" >&2
+echo "install-deps: installing ${missing_all[*]}" >&2
 
 if ! command -v apt-get >/dev/null 2>&1; then
-    echo "install-deps: apt-get not found; please install: ${missing[*]}" >&2
+    echo "install-deps: apt-get not found; please install: ${missing_all[*]}" >&2
     exit 1
 fi
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
     if ! command -v sudo >/dev/null 2>&1; then
-        echo "install-deps: not root and sudo not found; please install: ${missing[*]}" >&2
+        echo "install-deps: not root and sudo not found; please install: ${missing_all[*]}" >&2
         exit 1
     fi
     sudo=(sudo)
@@ -71,4 +92,10 @@ fi
 # Through env, since sudo does not pass the environment on. Recommended packages are wanted:
 # xvfb-run, for one, needs xauth, which xvfb only recommends.
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+if [[ ${#missing[@]} -gt 0 ]]; then
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+if [[ ${#missing_without_recommends[@]} -gt 0 ]]; then
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        "${missing_without_recommends[@]}"
+fi

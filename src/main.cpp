@@ -11,13 +11,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 int main(int argc, char** argv)
 {
     desktop::KeepStandardStreamsOpen();
     // Answered before anything else, so that they work without a display.
-    if (PrintHelpOrVersion(argc, argv))
-        return 0;
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
     const std::string executablePath = forms::ExecutablePath(argv[0]);
     std::unique_ptr<desktop::SdlBackend> backend;
     try {
