@@ -122,6 +122,11 @@ void Window::Invalidate(gfx::Rect local)
         m_desktop.InvalidateScreen(r.Translated(w->m_bounds.x, w->m_bounds.y));
 }
 
+void Window::RequestPrepaint()
+{
+    m_desktop.RequestPrepaint(this);
+}
+
 gfx::Point Window::ToTopLevel(gfx::Point local) const
 {
     for (const Window* w = this; w->m_parent; w = w->m_parent) {

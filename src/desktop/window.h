@@ -46,6 +46,9 @@ public:
     void Invalidate(gfx::Rect local);
     void Invalidate() { Invalidate(ClientRect()); }
 
+    // Asks for OnPrepaint to be called before the next paint takes the invalid area.
+    void RequestPrepaint();
+
     // Client coordinates of this window to those of its top-level window, and to the screen.
     gfx::Point ToTopLevel(gfx::Point local) const;
     gfx::Point ToScreen(gfx::Point local) const;
@@ -76,6 +79,9 @@ public:
     virtual void OnCloseRequest() { }
     // The window system moved or sized this top-level window; Bounds() is already its new place.
     virtual void OnMovedByWindowSystem() { }
+    // Called once after RequestPrepaint, just before the paint: a window that put off working
+    // out what to invalidate (what changed several times in one handler) invalidates it here.
+    virtual void OnPrepaint() { }
 
 protected:
     virtual void OnPaint(gfx::Canvas&) { }

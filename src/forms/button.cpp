@@ -94,7 +94,7 @@ void TButton::PaintWindow(gfx::Canvas& canvas)
 {
     std::shared_ptr<const gfx::Font> face = Font().Face(ApplicationOf(this).Fonts());
     LookState state { face, Text(), m_pressed, Focused(), Enabled() };
-    m_look.Draw(canvas, Width(), Height(), state, [&](gfx::Canvas& look) {
+    m_look.Draw(canvas, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) {
         PaintPushButton(look, ClientRect(), *face, gfx::Cp950ToUtf8(Text()), m_pressed, Focused(), Enabled());
     });
 }

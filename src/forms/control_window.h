@@ -22,6 +22,7 @@ public:
     void OnText(const desktop::InputEvent& event) override;
     void OnFocusChanged(bool gained) override;
     void OnCaptureLost() override;
+    void OnPrepaint() override;
 
 protected:
     void OnPaint(gfx::Canvas& canvas) override;

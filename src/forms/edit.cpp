@@ -1,5 +1,6 @@
 #include "forms/edit.h"
 
+#include "desktop/desktop.h"
 #include "forms/application.h"
 #include "forms/bevel.h"
 #include "forms/system_colors.h"
@@ -115,7 +116,7 @@ void TCustomEdit::PaintWindow(gfx::Canvas& canvas)
 {
     std::shared_ptr<const gfx::Font> face = Font().Face(ApplicationOf(this).Fonts());
     LookState state { face, Text(), m_caret, Color(), Font().Color, Focused(), Enabled() };
-    m_look.Draw(canvas, Width(), Height(), state, [&](gfx::Canvas& look) { PaintLook(look, *face); });
+    m_look.Draw(canvas, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) { PaintLook(look, *face); });
 }
 
 void TCustomEdit::PaintLook(gfx::Canvas& canvas, const gfx::Font& face)

@@ -1,0 +1,82 @@
+#include "forms/control_grid.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace forms {
+
+namespace {
+
+// A cell's side, in pixels: a flake's box meets one to four cells, a tick's repaint rectangles
+// a few each.
+constexpr int CellSize = 64;
+// A rectangle meeting more cells than this is listed apart.
+constexpr int MaxCellsPerRect = 16;
+
+}
+
+bool ControlGrid::Cells(gfx::Rect r, CellSpan& span) const
+{
+    r = r.Intersect(m_area);
+    if (r.Empty())
+        return false;
+    span.column0 = (r.x - m_area.x) / CellSize;
+    span.row0 = (r.y - m_area.y) / CellSize;
+    span.column1 = (r.Right() - 1 - m_area.x) / CellSize;
+    span.row1 = (r.Bottom() - 1 - m_area.y) / CellSize;
+    return true;
+}
+
+void ControlGrid::Build(const std::vector<gfx::Rect>& rects, gfx::Rect area)
+{
+    m_area = area;
+    m_columns = area.Empty() ? 0 : (area.w + CellSize - 1) / CellSize;
+    m_rows = area.Empty() ? 0 : (area.h + CellSize - 1) / CellSize;
+    m_cells.resize(static_cast<std::size_t>(m_columns) * m_rows);
+    for (std::vector<std::uint32_t>& cell : m_cells)
+        cell.clear();
+    m_spanning.clear();
+    m_rects = rects;
+    m_seen.assign(rects.size(), 0);
+    m_query = 0;
+    for (std::uint32_t i = 0; i < rects.size(); ++i) {
+        CellSpan span;
+        if (!Cells(rects[i], span))
+            continue;
+        if ((span.column1 - span.column0 + 1) * (span.row1 - span.row0 + 1) > MaxCellsPerRect) {
+            m_spanning.push_back(i);
+            continue;
+        }
+        for (int row = span.row0; row <= span.row1; ++row) {
+            for (int column = span.column0; column <= span.column1; ++column)
+                m_cells[static_cast<std::size_t>(row) * m_columns + column].push_back(i);
+        }
+    }
+}
+
+void ControlGrid::Find(gfx::Rect r, std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    CellSpan span;
+    if (!Cells(r, span))
+        return;
+    ++m_query;
+    auto consider = [&](std::uint32_t i) {
+        if (m_seen[i] == m_query)
+            return;
+        m_seen[i] = m_query;
+        if (m_rects[i].Intersects(r))
+            out.push_back(i);
+    };
+    for (std::uint32_t i : m_spanning)
+        consider(i);
+    for (int row = span.row0; row <= span.row1; ++row) {
+        for (int column = span.column0; column <= span.column1; ++column) {
+            for (std::uint32_t i : m_cells[static_cast<std::size_t>(row) * m_columns + column])
+                consider(i);
+        }
+    }
+    std::sort(out.begin(), out.end(), std::greater<>());
+}
+
+}
