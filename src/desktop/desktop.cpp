@@ -172,6 +172,8 @@ void Desktop::RemoveWindow(Window* window)
 {
     std::erase(m_topLevels, window);
     std::erase(m_prepaint, window);
+    std::erase(m_dirtyWindows, window);
+    std::erase(m_paintingWindows, window);
     if (m_focus == window)
         m_focus = nullptr;
     if (m_capture == window) {
@@ -210,7 +212,7 @@ void Desktop::TopLevelChanged(Window* window)
         return;
     m_shownRect = bounds;
     m_backend.ShowWindow(bounds, m_title);
-    m_invalid.Add(FrameRect());
+    ExposeScreen(bounds);
 }
 
 gfx::Rect Desktop::FrameRect() const
@@ -223,6 +225,15 @@ void Desktop::InvalidateScreen(gfx::Rect screenRect)
     if (m_shownRect.Empty())
         return;
     m_invalid.Add(screenRect.Translated(-m_shownRect.x, -m_shownRect.y).Intersect(FrameRect()));
+}
+
+void Desktop::ExposeScreen(gfx::Rect screenRect)
+{
+    for (Window* top : m_topLevels) {
+        if (top->Visible())
+            top->MarkDirty(screenRect.Translated(-top->Bounds().x, -top->Bounds().y), true);
+    }
+    InvalidateScreen(screenRect);
 }
 
 void Desktop::RequestPrepaint(Window* window)
@@ -242,6 +253,12 @@ void Desktop::Paint()
     // The windows asked found nothing to repaint.
     if (rects.empty())
         return;
+    // What the windows need painted now, apart from what they come to need while painting.
+    m_paintingWindows.swap(m_dirtyWindows);
+    for (Window* window : m_paintingWindows) {
+        window->m_paintDirty = window->m_dirty;
+        window->m_dirty = {};
+    }
     // A failure in one window's painting must not leave the rest of the frame unpainted: it is
     // reported after the frame has been presented.
     std::exception_ptr failure;
@@ -253,6 +270,9 @@ void Desktop::Paint()
     if (m_referenceCheck)
         CheckAgainstReference(target);
     m_painting = false;
+    for (Window* window : m_paintingWindows)
+        window->m_paintDirty = {};
+    m_paintingWindows.clear();
     m_backend.Present(rects);
     if (failure)
         std::rethrow_exception(failure);
@@ -301,7 +321,7 @@ void Desktop::HandleInput(const InputEvent& event)
             m_primary->OnCloseRequest();
         break;
     case InputEvent::Kind::Exposed:
-        m_invalid.Add(FrameRect());
+        ExposeScreen(m_shownRect);
         break;
     case InputEvent::Kind::Moved:
         PrimaryMoved(event.place);

@@ -89,7 +89,10 @@ public:
     void RemoveWindow(Window* window);
     void TopLevelChanged(Window* window);
     void InvalidateScreen(gfx::Rect screenRect);
+    // What showed in `screenRect` was lost or uncovered: every window there paints again.
+    void ExposeScreen(gfx::Rect screenRect);
     void RequestPrepaint(Window* window);
+    void AddDirtyWindow(Window* window) { m_dirtyWindows.push_back(window); }
 
 private:
     enum class Step { Handled, Idle, Quit };
@@ -113,6 +116,8 @@ private:
     TimerList m_timers;
     InvalidRegion m_invalid;
     std::vector<Window*> m_prepaint; // windows to ask before the next paint
+    std::vector<Window*> m_dirtyWindows; // windows that need painting somewhere
+    std::vector<Window*> m_paintingWindows; // those of them that the current paint repaints
     bool m_inputPollDue { true }; // set by each wake and each entry into the loop
     bool m_quitPosted { false };
     bool m_quitTaken { false };
