@@ -171,9 +171,6 @@ void Desktop::AddTopLevel(Window* window)
 void Desktop::RemoveWindow(Window* window)
 {
     std::erase(m_topLevels, window);
-    std::erase(m_prepaint, window);
-    std::erase(m_dirtyWindows, window);
-    std::erase(m_paintingWindows, window);
     if (m_focus == window)
         m_focus = nullptr;
     if (m_capture == window) {
@@ -184,6 +181,14 @@ void Desktop::RemoveWindow(Window* window)
         m_primary = nullptr;
         m_backend.HideWindow();
     }
+}
+
+void Desktop::ForgetWindow(Window* window)
+{
+    RemoveWindow(window);
+    std::erase(m_prepaint, window);
+    std::erase(m_dirtyWindows, window);
+    std::erase(m_paintingWindows, window);
 }
 
 void Desktop::SetPrimaryWindow(Window* window)

@@ -86,7 +86,10 @@ public:
 
     // Window bookkeeping, called by Window.
     void AddTopLevel(Window* window);
+    // A window stops being a top-level window (it got a parent, or goes).
     void RemoveWindow(Window* window);
+    // A window goes.
+    void ForgetWindow(Window* window);
     void TopLevelChanged(Window* window);
     void InvalidateScreen(gfx::Rect screenRect);
     // What showed in `screenRect` was lost or uncovered: every window there paints again.

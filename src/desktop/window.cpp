@@ -21,7 +21,7 @@ Window::~Window()
         SetVisible(false);
     if (m_parent)
         m_parent->RemoveChild(this);
-    m_desktop.RemoveWindow(this);
+    m_desktop.ForgetWindow(this);
 }
 
 void Window::SetParent(Window* parent)

@@ -52,7 +52,7 @@ void ControlWindow::OnCaptureLost()
 
 void ControlWindow::OnPrepaint()
 {
-    m_control.UpdateControlPlaces();
+    m_control.PreparePaint();
 }
 
 void ControlWindow::OnPaint(gfx::Canvas& canvas)

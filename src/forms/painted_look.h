@@ -39,6 +39,12 @@ public:
         canvas.DrawBitmap(m_pixels, {});
     }
 
+    // Whether the kept painting is that of `state` at the given size.
+    bool Shows(const State& state, int width, int height) const
+    {
+        return m_state && *m_state == state && m_pixels.Width() == width && m_pixels.Height() == height;
+    }
+
 private:
     std::optional<State> m_state;
     gfx::Bitmap m_pixels;

@@ -79,13 +79,20 @@ void TWinControl::RemoveControl(TControl* control)
 
 void TWinControl::ControlPlaceChanged(TControl* control)
 {
-    if (m_placesChanged.empty())
+    if (m_placesChanged.empty() && !m_invalidated)
         m_window->RequestPrepaint();
     m_placesChanged.push_back(control);
 }
 
-void TWinControl::UpdateControlPlaces()
+void TWinControl::PreparePaint()
 {
+    if (m_invalidated) {
+        m_invalidated = false;
+        if (!LookUnchanged())
+            m_window->Invalidate();
+    }
+    if (m_placesChanged.empty())
+        return;
     for (TControl* control : m_placesChanged)
         control->InvalidatePlaceChange();
     m_placesChanged.clear();
@@ -139,7 +146,11 @@ void TWinControl::InvalidateRect(gfx::Rect local)
 
 void TWinControl::Invalidate()
 {
-    m_window->Invalidate();
+    if (m_invalidated)
+        return;
+    if (m_placesChanged.empty())
+        m_window->RequestPrepaint();
+    m_invalidated = true;
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height)

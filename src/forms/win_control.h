@@ -33,9 +33,10 @@ public:
     void RemoveControl(TControl* control);
     // A windowless control moved, was shown or was hidden: it is repainted at the next paint.
     void ControlPlaceChanged(TControl* control);
-    // Before a paint: invalidates for every windowless control whose place changed since the
-    // last paint, then lays the controls out once (Realign) for all those moves.
-    void UpdateControlPlaces();
+    // Before a paint: repaints the control if its look changed since Invalidate was called,
+    // invalidates for every windowless control whose place changed since the last paint, and
+    // then lays the controls out once (Realign) for all those moves.
+    void PreparePaint();
     // The windowless control that takes a press at `p` (client coordinates), if any.
     TControl* ControlAt(gfx::Point p) const;
 
@@ -55,6 +56,8 @@ public:
 
     // Marks a rectangle of this control's client area for the next paint.
     void InvalidateRect(gfx::Rect local);
+    // Marks the whole control for the next paint, unless by then it looks as it was last
+    // painted (LookUnchanged): a text set and set back within one handler paints nothing.
     void Invalidate() override;
     void SetBounds(int left, int top, int width, int height) override;
     // Called after a child control was added or a windowed one moved, and before the paint that
@@ -86,6 +89,9 @@ protected:
     virtual void MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y);
     // The control's own handling of a key-down after its OnKeyDown handler.
     virtual void HandleKeyDown(std::uint16_t /*key*/, TShiftState /*shift*/) { }
+    // Whether the control's window shows what it would paint now, as far as the control keeps
+    // its last painting: then an invalidation of the whole control is dropped.
+    virtual bool LookUnchanged() { return false; }
     // Paints the windowless controls over the control's colour. Whatever lies beneath a control
     // that covers the whole area being painted is skipped, colour included: most paints redraw
     // small areas inside the background picture.
@@ -110,6 +116,7 @@ private:
     std::vector<TControl*> m_graphicControls; // the windowless ones, in paint order
     std::vector<TControl*> m_paintList;       // scratch for PaintControls
     std::vector<TControl*> m_placesChanged;   // windowless controls to repaint at the next paint
+    bool m_invalidated { false };             // Invalidate was called since the last paint
     // The visible windowless controls as the current paint found them, in paint order, worked
     // out once per paint and filed by place: the controls under each painted rectangle are
     // found without asking every control.

@@ -71,4 +71,18 @@ TEST_F(RetainedPaint, AFlakeHiddenMovedAndShownAgainIsRepaintedAtBothPlaces)
     // The reference check (at the end of every test) finds the old place repainted.
 }
 
+
+TEST_F(RetainedPaint, ABoxWhoseTextIsSetAndSetBackInOneHandlerPaintsNothing)
+{
+    forms::TEdit* box = game.form->Edit1;
+    const forms::AnsiString text = box->Text();
+    EXPECT_EQ(PixelsPresentedAfter([box, text] {
+        box->SetText("x");
+        box->SetText(text);
+    }),
+        0);
+    // The box lies mostly above the window's top edge: its visible part is repainted.
+    EXPECT_EQ(PixelsPresentedAfter([box] { box->SetText("x"); }), box->BoundsRect().Intersect(game.form->ClientRect()).Area());
+}
+
 }
