@@ -60,6 +60,20 @@ void ControlGrid::Find(gfx::Rect r, std::vector<std::uint32_t>& out)
     CellSpan span;
     if (!Cells(r, span))
         return;
+    if (span.column0 == span.column1 && span.row0 == span.row1) {
+        // Most rectangles of a tick lie in one cell. Its list and the spanning one are each in
+        // ascending order and share no rectangle: merged from the back they come highest first.
+        const std::vector<std::uint32_t>& cell = m_cells[static_cast<std::size_t>(span.row0) * m_columns + span.column0];
+        std::size_t inCell = cell.size();
+        std::size_t spanning = m_spanning.size();
+        while (inCell > 0 || spanning > 0) {
+            const bool fromCell = spanning == 0 || (inCell > 0 && cell[inCell - 1] > m_spanning[spanning - 1]);
+            const std::uint32_t i = fromCell ? cell[--inCell] : m_spanning[--spanning];
+            if (m_rects[i].Intersects(r))
+                out.push_back(i);
+        }
+        return;
+    }
     ++m_query;
     auto consider = [&](std::uint32_t i) {
         if (m_seen[i] == m_query)
