@@ -230,6 +230,8 @@ void Window::PaintTree(gfx::Canvas& canvas)
     // Nothing of this window shows under its opaque children, so it paints around them; each
     // child likewise around the opaque siblings above it.
     ForUncoveredParts(clip, 0, [&](gfx::Rect part) {
+        if (part == clip)
+            return OnPaint(canvas);
         gfx::Canvas partCanvas = canvas.Sub({}, part);
         OnPaint(partCanvas);
     });
