@@ -121,17 +121,18 @@ void Window::Invalidate(gfx::Rect local)
 {
     if (!VisibleOnScreen())
         return;
-    // Clip to this window and to each parent on the way up, marking each as needing paint
-    // there (a window is painted again where anything inside it is), then hand it to the
-    // desktop in screen coordinates.
+    // Clip to this window and to each parent on the way up, marking each child window as
+    // needing paint there (a window is painted again where anything inside it is), then hand
+    // it to the desktop in screen coordinates.
     gfx::Rect r = local.Intersect(ClientRect());
     Window* w = this;
     for (;;) {
         if (r.Empty())
             return;
-        w->MarkDirty(r, false);
+        // A top-level window paints wherever the frame is painted: only children keep a record.
         if (!w->m_parent)
             break;
+        w->MarkDirty(r, false);
         r = r.Translated(w->m_bounds.x, w->m_bounds.y).Intersect(w->m_parent->ClientRect());
         w = w->m_parent;
     }

@@ -32,13 +32,16 @@ void ControlGrid::Build(const std::vector<gfx::Rect>& rects, gfx::Rect area)
     m_area = area;
     m_columns = area.Empty() ? 0 : (area.w + CellSize - 1) / CellSize;
     m_rows = area.Empty() ? 0 : (area.h + CellSize - 1) / CellSize;
+    for (std::uint32_t cell : m_filledCells) {
+        if (cell < m_cells.size())
+            m_cells[cell].clear();
+    }
+    m_filledCells.clear();
     m_cells.resize(static_cast<std::size_t>(m_columns) * m_rows);
-    for (std::vector<std::uint32_t>& cell : m_cells)
-        cell.clear();
     m_spanning.clear();
-    m_rects = rects;
-    m_seen.assign(rects.size(), 0);
-    m_query = 0;
+    m_rects = &rects;
+    // Queries are numbered across builds, so the marks of earlier ones never match a new one.
+    m_seen.resize(rects.size(), 0);
     for (std::uint32_t i = 0; i < rects.size(); ++i) {
         CellSpan span;
         if (!Cells(rects[i], span))
@@ -48,8 +51,12 @@ void ControlGrid::Build(const std::vector<gfx::Rect>& rects, gfx::Rect area)
             continue;
         }
         for (int row = span.row0; row <= span.row1; ++row) {
-            for (int column = span.column0; column <= span.column1; ++column)
-                m_cells[static_cast<std::size_t>(row) * m_columns + column].push_back(i);
+            for (int column = span.column0; column <= span.column1; ++column) {
+                const std::uint32_t cell = static_cast<std::uint32_t>(row * m_columns + column);
+                if (m_cells[cell].empty())
+                    m_filledCells.push_back(cell);
+                m_cells[cell].push_back(i);
+            }
         }
     }
 }
@@ -69,7 +76,7 @@ void ControlGrid::Find(gfx::Rect r, std::vector<std::uint32_t>& out)
         while (inCell > 0 || spanning > 0) {
             const bool fromCell = spanning == 0 || (inCell > 0 && cell[inCell - 1] > m_spanning[spanning - 1]);
             const std::uint32_t i = fromCell ? cell[--inCell] : m_spanning[--spanning];
-            if (m_rects[i].Intersects(r))
+            if ((*m_rects)[i].Intersects(r))
                 out.push_back(i);
         }
         return;
@@ -79,7 +86,7 @@ void ControlGrid::Find(gfx::Rect r, std::vector<std::uint32_t>& out)
         if (m_seen[i] == m_query)
             return;
         m_seen[i] = m_query;
-        if (m_rects[i].Intersects(r))
+        if ((*m_rects)[i].Intersects(r))
             out.push_back(i);
     };
     for (std::uint32_t i : m_spanning)

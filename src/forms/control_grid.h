@@ -13,7 +13,8 @@ namespace forms {
 // query. Rectangles are known by their index in the list they were filed from.
 class ControlGrid {
 public:
-    // Files `rects` anew; parts outside `area` are never looked for.
+    // Files `rects` anew; parts outside `area` are never looked for. The grid keeps a reference
+    // to `rects`, which must stay unchanged until the next Build.
     void Build(const std::vector<gfx::Rect>& rects, gfx::Rect area);
     // The indices of the filed rectangles that meet `r`, highest first, into `out` (cleared first).
     void Find(gfx::Rect r, std::vector<std::uint32_t>& out);
@@ -28,10 +29,11 @@ private:
     int m_columns { 0 };
     int m_rows { 0 };
     std::vector<std::vector<std::uint32_t>> m_cells;
+    std::vector<std::uint32_t> m_filledCells; // the cells that list anything
     std::vector<std::uint32_t> m_spanning;
-    std::vector<gfx::Rect> m_rects;
-    std::vector<std::uint32_t> m_seen; // the query that last found each rectangle
-    std::uint32_t m_query { 0 };
+    const std::vector<gfx::Rect>* m_rects { nullptr };
+    std::vector<std::uint64_t> m_seen; // the query that last found each rectangle
+    std::uint64_t m_query { 0 };
 };
 
 }
