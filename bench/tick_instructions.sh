@@ -36,8 +36,8 @@ measure()
 per_tick()
 {
     local short long
-    short=$(measure "$@" 0.05) || exit 1
-    long=$(measure "$@" 0.3) || exit 1
+    short=$(measure "$@" 0.1) || exit 1
+    long=$(measure "$@" 1) || exit 1
     awk -v s="$short" -v l="$long" 'BEGIN {
         split(s, a, " "); split(l, b, " ")
         if (b[2] <= a[2]) { print "tick_instructions: the long run made no more ticks" > "/dev/stderr"; exit 1 }

@@ -199,7 +199,7 @@ void Window::SetFocus()
 template <class Paint>
 void Window::ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint)
 {
-    auto covers = [&area](const Window* w) { return w->m_visible && w->Opaque() && w->m_bounds.Intersects(area); };
+    auto covers = [&area](const Window* w) { return w->m_visible && w->m_bounds.Intersects(area) && w->Opaque(); };
     auto begin = m_children.begin() + static_cast<std::ptrdiff_t>(first);
     if (std::none_of(begin, m_children.end(), covers)) {
         paint(area);
