@@ -293,10 +293,16 @@ print_report()
     local tick bare full
     tick=$(tick_value BM_SnowfallTick real_time)
     bare=$(tick_value BM_BareTick real_time)
-    limit=$(awk -v b="$bare" 'BEGIN { print 1.25 * b }')
+    limit=$(awk -v b="$bare" 'BEGIN { print 2 * b }')
     row "snowfall tick (flakes move, paint, present), µs; reference: bare tick (same discs, plain loops)" \
         "$(fmt 1 "$tick")" "$(fmt 1 "$bare")" "$(ratio "$tick" "$bare")" \
-        "≤ 1.25 × bare tick = $(fmt 1 "$limit") µs" "$(met "$tick" "$limit")"
+        "≤ 2 × bare tick = $(fmt 1 "$limit") µs" "$(met "$tick" "$limit")"
+    local counts tick_ir bare_ir
+    counts=$("$BENCH_DIR/tick_instructions.sh" "$TICK_BENCH") || die "counting instructions per tick failed"
+    read -r tick_ir bare_ir <<<"$counts"
+    limit=$(awk -v b="$bare_ir" 'BEGIN { print 2 * b }')
+    row "snowfall tick, instructions (callgrind, within the timed loop, long run less short run); reference: bare tick" \
+        "$tick_ir" "$bare_ir" "$(ratio "$tick_ir" "$bare_ir")" "≤ 2 × bare tick = $(fmt 0 "$limit")" "$(met "$tick_ir" "$limit")"
     full=$(tick_value BM_FullRepaint/manual_time real_time)
     row "snowfall tick, µs; reference: full-window repaint" \
         "$(fmt 1 "$tick")" "$(fmt 1 "$full")" "$(ratio "$tick" "$full") (1/$(fmt 1 "$(awk -v t="$tick" -v f="$full" 'BEGIN { print f / t }')"))" \

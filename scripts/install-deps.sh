@@ -25,8 +25,8 @@ deb_packages=(
 test_packages=(
     # tests and benchmarks; zlib for the picture tool's PNG icons
     libgtest-dev googletest libbenchmark-dev zlib1g-dev
-    # benchmarks: counting system calls
-    strace
+    # benchmarks: counting system calls, and instructions per tick (callgrind)
+    strace valgrind
     # real-window tests: a virtual X server, input, screenshots, X properties
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
     # a small window manager and a tool to ask it for window states, for the tests under one

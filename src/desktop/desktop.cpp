@@ -84,7 +84,7 @@ Desktop::Step Desktop::HandleOne()
         Dispatch([&] { HandleInput(event); });
         return Step::Handled;
     }
-    if (!m_invalid.Empty()) {
+    if (!m_invalid.Empty() || !m_prepaint.empty()) {
         Dispatch([this] { Paint(); });
         return Step::Handled;
     }
@@ -183,6 +183,14 @@ void Desktop::RemoveWindow(Window* window)
     }
 }
 
+void Desktop::ForgetWindow(Window* window)
+{
+    RemoveWindow(window);
+    std::erase(m_prepaint, window);
+    std::erase(m_dirtyWindows, window);
+    std::erase(m_paintingWindows, window);
+}
+
 void Desktop::SetPrimaryWindow(Window* window)
 {
     m_primary = window;
@@ -209,7 +217,7 @@ void Desktop::TopLevelChanged(Window* window)
         return;
     m_shownRect = bounds;
     m_backend.ShowWindow(bounds, m_title);
-    m_invalid.Add(FrameRect());
+    ExposeScreen(bounds);
 }
 
 gfx::Rect Desktop::FrameRect() const
@@ -224,33 +232,71 @@ void Desktop::InvalidateScreen(gfx::Rect screenRect)
     m_invalid.Add(screenRect.Translated(-m_shownRect.x, -m_shownRect.y).Intersect(FrameRect()));
 }
 
+void Desktop::ExposeScreen(gfx::Rect screenRect)
+{
+    for (Window* top : m_topLevels) {
+        if (top->Visible())
+            top->MarkDirty(screenRect.Translated(-top->Bounds().x, -top->Bounds().y), true);
+    }
+    InvalidateScreen(screenRect);
+}
+
+void Desktop::RequestPrepaint(Window* window)
+{
+    if (std::find(m_prepaint.begin(), m_prepaint.end(), window) == m_prepaint.end())
+        m_prepaint.push_back(window);
+}
+
 void Desktop::Paint()
 {
+    while (!m_prepaint.empty()) {
+        Window* window = m_prepaint.back();
+        m_prepaint.pop_back();
+        window->OnPrepaint();
+    }
     std::vector<gfx::Rect> rects = m_invalid.Take();
+    // The windows asked found nothing to repaint.
+    if (rects.empty())
+        return;
+    // What the windows need painted now, apart from what they come to need while painting.
+    m_paintingWindows.swap(m_dirtyWindows);
+    for (Window* window : m_paintingWindows) {
+        window->m_paintDirty = window->m_dirty;
+        window->m_dirty = {};
+    }
     // A failure in one window's painting must not leave the rest of the frame unpainted: it is
     // reported after the frame has been presented.
     std::exception_ptr failure;
     const gfx::PixelView target = m_backend.PaintTarget();
     ++m_paintCount;
     m_painting = true;
-    for (const gfx::Rect& rect : rects) {
-        for (Window* top : m_topLevels) {
-            if (!top->Visible() || !top->Bounds().Translated(-m_shownRect.x, -m_shownRect.y).Intersects(rect))
-                continue;
-            gfx::Canvas frameCanvas(target, rect);
-            gfx::Canvas canvas = frameCanvas.Sub({ top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y }, top->ClientRect());
-            try {
-                top->PaintTree(canvas);
-            } catch (...) {
-                if (!failure)
-                    failure = std::current_exception();
-            }
-        }
-    }
+    for (const gfx::Rect& rect : rects)
+        PaintFrameRect(target, rect, failure);
+    if (m_referenceCheck)
+        CheckAgainstReference(target);
     m_painting = false;
+    for (Window* window : m_paintingWindows)
+        window->m_paintDirty = {};
+    m_paintingWindows.clear();
     m_backend.Present(rects);
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void Desktop::PaintFrameRect(const gfx::PixelView& target, const gfx::Rect& rect, std::exception_ptr& failure)
+{
+    for (Window* top : m_topLevels) {
+        if (!top->Visible() || !top->Bounds().Translated(-m_shownRect.x, -m_shownRect.y).Intersects(rect))
+            continue;
+        gfx::Canvas frameCanvas(target, rect);
+        gfx::Canvas canvas = frameCanvas.Sub({ top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y }, top->ClientRect());
+        try {
+            top->PaintTree(canvas);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
 }
 
 Window* Desktop::TopLevelAt(gfx::Point screen) const
@@ -280,7 +326,7 @@ void Desktop::HandleInput(const InputEvent& event)
             m_primary->OnCloseRequest();
         break;
     case InputEvent::Kind::Exposed:
-        m_invalid.Add(FrameRect());
+        ExposeScreen(m_shownRect);
         break;
     case InputEvent::Kind::Moved:
         PrimaryMoved(event.place);

@@ -67,13 +67,35 @@ public:
 
     // Numbers the paints: a window may work something out once per paint and reuse it for every
     // rectangle of that paint. 0 outside a paint.
-    std::uint64_t CurrentPaint() const { return m_painting ? m_paintCount : 0; }
+    std::uint64_t CurrentPaint() const { return m_painting && !m_paintingReference ? m_paintCount : 0; }
+
+    // The reference check: after every paint the whole frame is painted once more into a buffer
+    // of its own, with every shortcut and cache of the painting code off, and compared with what
+    // the frame holds. Each frame that differs is recorded and reported on standard error. It
+    // costs a full repaint a frame; tests turn it on.
+    struct PaintDifference {
+        std::uint64_t paint;  // the paint's number
+        gfx::Rect box;        // the differing pixels' bounding box, in frame coordinates
+        std::int64_t pixels;  // how many pixels differ
+    };
+    void SetReferenceCheck(bool on) { m_referenceCheck = on; }
+    const std::vector<PaintDifference>& ReferenceDifferences() const { return m_referenceDifferences; }
+    // True while the reference frame is being painted: windows and controls then paint all they
+    // cover, the plain way, without reusing anything kept from earlier paints.
+    bool PaintingReference() const { return m_paintingReference; }
 
     // Window bookkeeping, called by Window.
     void AddTopLevel(Window* window);
+    // A window stops being a top-level window (it got a parent, or goes).
     void RemoveWindow(Window* window);
+    // A window goes.
+    void ForgetWindow(Window* window);
     void TopLevelChanged(Window* window);
     void InvalidateScreen(gfx::Rect screenRect);
+    // What showed in `screenRect` was lost or uncovered: every window there paints again.
+    void ExposeScreen(gfx::Rect screenRect);
+    void RequestPrepaint(Window* window);
+    void AddDirtyWindow(Window* window) { m_dirtyWindows.push_back(window); }
 
 private:
     enum class Step { Handled, Idle, Quit };
@@ -84,6 +106,8 @@ private:
     void HandleKey(const InputEvent& event);
     void PrimaryMoved(gfx::Rect place);
     void Paint();
+    void PaintFrameRect(const gfx::PixelView& target, const gfx::Rect& rect, std::exception_ptr& failure);
+    void CheckAgainstReference(const gfx::PixelView& target);
     void WaitUntil(std::int64_t untilMs);
     Window* TopLevelAt(gfx::Point screen) const;
     gfx::Rect FrameRect() const;
@@ -94,6 +118,9 @@ private:
     std::deque<InputEvent> m_input;
     TimerList m_timers;
     InvalidRegion m_invalid;
+    std::vector<Window*> m_prepaint; // windows to ask before the next paint
+    std::vector<Window*> m_dirtyWindows; // windows that need painting somewhere
+    std::vector<Window*> m_paintingWindows; // those of them that the current paint repaints
     bool m_inputPollDue { true }; // set by each wake and each entry into the loop
     bool m_quitPosted { false };
     bool m_quitTaken { false };
@@ -105,6 +132,10 @@ private:
     gfx::Rect m_shownRect {};
     std::uint64_t m_paintCount { 0 };
     bool m_painting { false };
+    bool m_referenceCheck { false };
+    bool m_paintingReference { false };
+    gfx::Bitmap m_reference;
+    std::vector<PaintDifference> m_referenceDifferences;
     std::string m_title;
 };
 

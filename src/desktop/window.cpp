@@ -1,6 +1,7 @@
 #include "desktop/window.h"
 
 #include "desktop/desktop.h"
+#include "desktop/rect_pieces.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ Window::~Window()
         SetVisible(false);
     if (m_parent)
         m_parent->RemoveChild(this);
-    m_desktop.RemoveWindow(this);
+    m_desktop.ForgetWindow(this);
 }
 
 void Window::SetParent(Window* parent)
@@ -61,10 +62,10 @@ void Window::SetBounds(gfx::Rect bounds)
     if (bounds == m_bounds)
         return;
     if (m_visible)
-        Invalidate();
+        ExposePlace();
     m_bounds = bounds;
     if (m_visible)
-        Invalidate();
+        ExposePlace();
     if (!m_parent)
         m_desktop.TopLevelChanged(this);
 }
@@ -74,12 +75,20 @@ void Window::SetVisible(bool visible)
     if (visible == m_visible)
         return;
     if (m_visible)
-        Invalidate();
+        ExposePlace();
     m_visible = visible;
     if (m_visible)
-        Invalidate();
+        ExposePlace();
     if (!m_parent)
         m_desktop.TopLevelChanged(this);
+}
+
+void Window::ExposePlace()
+{
+    if (m_parent)
+        m_parent->Expose(m_bounds);
+    else
+        m_desktop.ExposeScreen(m_bounds);
 }
 
 void Window::SetEnabled(bool enabled)
@@ -112,14 +121,51 @@ void Window::Invalidate(gfx::Rect local)
 {
     if (!VisibleOnScreen())
         return;
-    // Clip to this window and to each parent on the way up, then hand it to the desktop in
-    // screen coordinates.
+    // Clip to this window and to each parent on the way up, marking each child window as
+    // needing paint there (a window is painted again where anything inside it is), then hand
+    // it to the desktop in screen coordinates.
     gfx::Rect r = local.Intersect(ClientRect());
-    const Window* w = this;
-    for (; w->m_parent && !r.Empty(); w = w->m_parent)
+    Window* w = this;
+    for (;;) {
+        if (r.Empty())
+            return;
+        // A top-level window paints wherever the frame is painted: only children keep a record.
+        if (!w->m_parent)
+            break;
+        w->MarkDirty(r, false);
         r = r.Translated(w->m_bounds.x, w->m_bounds.y).Intersect(w->m_parent->ClientRect());
-    if (!r.Empty() && !w->m_parent)
-        m_desktop.InvalidateScreen(r.Translated(w->m_bounds.x, w->m_bounds.y));
+        w = w->m_parent;
+    }
+    m_desktop.InvalidateScreen(r.Translated(w->m_bounds.x, w->m_bounds.y));
+}
+
+void Window::Expose(gfx::Rect local)
+{
+    if (!VisibleOnScreen())
+        return;
+    MarkDirty(local.Intersect(ClientRect()), true);
+    Invalidate(local);
+}
+
+void Window::MarkDirty(gfx::Rect local, bool tree)
+{
+    local = local.Intersect(ClientRect());
+    if (local.Empty())
+        return;
+    if (m_dirty.Empty())
+        m_desktop.AddDirtyWindow(this);
+    m_dirty = m_dirty.Union(local);
+    if (!tree)
+        return;
+    for (Window* child : m_children) {
+        if (child->m_visible && child->m_bounds.Intersects(local))
+            child->MarkDirty(local.Translated(-child->m_bounds.x, -child->m_bounds.y), true);
+    }
+}
+
+void Window::RequestPrepaint()
+{
+    m_desktop.RequestPrepaint(this);
 }
 
 gfx::Point Window::ToTopLevel(gfx::Point local) const
@@ -150,15 +196,59 @@ void Window::SetFocus()
     m_desktop.SetFocus(this);
 }
 
+template <class Paint>
+void Window::ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint)
+{
+    auto covers = [&area](const Window* w) { return w->m_visible && w->m_bounds.Intersects(area) && w->Opaque(); };
+    auto begin = m_children.begin() + static_cast<std::ptrdiff_t>(first);
+    if (std::none_of(begin, m_children.end(), covers)) {
+        paint(area);
+        return;
+    }
+    std::vector<gfx::Rect> parts { area };
+    for (auto it = begin; it != m_children.end() && !parts.empty(); ++it) {
+        if (covers(*it))
+            CutOut(parts, (*it)->m_bounds);
+    }
+    for (const gfx::Rect& part : parts)
+        paint(part);
+}
+
 void Window::PaintTree(gfx::Canvas& canvas)
 {
-    OnPaint(canvas);
-    gfx::Rect clip = canvas.Clip();
-    for (Window* child : m_children) {
-        if (!child->m_visible || !child->m_bounds.Intersects(clip))
+    const gfx::Rect clip = canvas.Clip();
+    if (m_desktop.PaintingReference()) {
+        // Everything, bottom up, each window over what lies beneath it.
+        OnPaint(canvas);
+        for (Window* child : m_children) {
+            if (!child->m_visible || !child->m_bounds.Intersects(clip))
+                continue;
+            gfx::Canvas childCanvas = canvas.Sub({ child->m_bounds.x, child->m_bounds.y }, child->ClientRect());
+            child->PaintTree(childCanvas);
+        }
+        return;
+    }
+    // Nothing of this window shows under its opaque children, so it paints around them; each
+    // child likewise around the opaque siblings above it.
+    ForUncoveredParts(clip, 0, [&](gfx::Rect part) {
+        if (part == clip)
+            return OnPaint(canvas);
+        gfx::Canvas partCanvas = canvas.Sub({}, part);
+        OnPaint(partCanvas);
+    });
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        Window* child = m_children[i];
+        const gfx::Rect area = clip.Intersect(child->m_bounds);
+        if (!child->m_visible || area.Empty())
             continue;
-        gfx::Canvas childCanvas = canvas.Sub({ child->m_bounds.x, child->m_bounds.y }, child->ClientRect());
-        child->PaintTree(childCanvas);
+        const gfx::Point origin { child->m_bounds.x, child->m_bounds.y };
+        // An opaque child whose pixels nothing painted over keeps them where it did not change.
+        if (child->Opaque() && !child->m_paintDirty.Translated(origin.x, origin.y).Intersects(area))
+            continue;
+        ForUncoveredParts(area, i + 1, [&](gfx::Rect part) {
+            gfx::Canvas childCanvas = canvas.Sub(origin, part.Translated(-origin.x, -origin.y));
+            child->PaintTree(childCanvas);
+        });
     }
 }
 

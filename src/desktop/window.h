@@ -42,9 +42,22 @@ public:
     bool CanTakeFocus() const;
     bool VisibleOnScreen() const;
 
-    // Marks a rectangle of the client area for the next paint; nothing is drawn now.
+    // Marks a rectangle of the client area for the next paint because this window's look there
+    // changed; nothing is drawn now. Child windows there keep their pixels unless they change too.
     void Invalidate(gfx::Rect local);
     void Invalidate() { Invalidate(ClientRect()); }
+    // Marks a rectangle of the client area for the next paint because what showed there was
+    // lost or uncovered (a window moved, showed or hid): this window and every child window
+    // there paint again.
+    void Expose(gfx::Rect local);
+
+    // Whether the window's painting covers every pixel of its client area. Nothing beneath an
+    // opaque window is painted where it lies, and it paints again only where it was invalidated
+    // or exposed: the window system keeps its pixels meanwhile.
+    virtual bool Opaque() const { return false; }
+
+    // Asks for OnPrepaint to be called before the next paint takes the invalid area.
+    void RequestPrepaint();
 
     // Client coordinates of this window to those of its top-level window, and to the screen.
     gfx::Point ToTopLevel(gfx::Point local) const;
@@ -76,12 +89,26 @@ public:
     virtual void OnCloseRequest() { }
     // The window system moved or sized this top-level window; Bounds() is already its new place.
     virtual void OnMovedByWindowSystem() { }
+    // Called once after RequestPrepaint, just before the paint: a window that put off working
+    // out what to invalidate (what changed several times in one handler) invalidates it here.
+    virtual void OnPrepaint() { }
 
 protected:
     virtual void OnPaint(gfx::Canvas&) { }
 
 private:
+    friend class Desktop;
+
     void RemoveChild(Window* child);
+    // Exposes this window's place in its parent, or on the screen for a top-level window.
+    void ExposePlace();
+    // Records that `local` of this window needs painting, for it and (when `tree`) every
+    // visible child window there.
+    void MarkDirty(gfx::Rect local, bool tree);
+    // Calls `paint` with the parts of `area` (in this window's coordinates) that no opaque
+    // visible child from index `first` on covers.
+    template <class Paint>
+    void ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint);
 
     Desktop& m_desktop;
     Window* m_parent { nullptr };
@@ -89,6 +116,10 @@ private:
     gfx::Rect m_bounds {};
     bool m_visible { false };
     bool m_enabled { true };
+    // What needs painting, in client coordinates: gathered until a paint begins, then what the
+    // paint repaints of this window (the desktop moves one into the other).
+    gfx::Rect m_dirty {};
+    gfx::Rect m_paintDirty {};
 };
 
 }

@@ -90,12 +90,26 @@ void TButton::FocusChanged(bool gained)
     TWinControl::FocusChanged(gained);
 }
 
+TButton::LookState TButton::CurrentLook()
+{
+    return { Font().Face(ApplicationOf(this).Fonts()), Text(), m_pressed, Focused(), Enabled() };
+}
+
+bool TButton::LookUnchanged()
+{
+    // A font that cannot be had is reported by the paint this leads to.
+    try {
+        return m_look.Shows(CurrentLook(), Width(), Height());
+    } catch (...) {
+        return false;
+    }
+}
+
 void TButton::PaintWindow(gfx::Canvas& canvas)
 {
-    std::shared_ptr<const gfx::Font> face = Font().Face(ApplicationOf(this).Fonts());
-    LookState state { face, Text(), m_pressed, Focused(), Enabled() };
-    m_look.Draw(canvas, Width(), Height(), state, [&](gfx::Canvas& look) {
-        PaintPushButton(look, ClientRect(), *face, gfx::Cp950ToUtf8(Text()), m_pressed, Focused(), Enabled());
+    LookState state = CurrentLook();
+    m_look.Draw(canvas, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) {
+        PaintPushButton(look, ClientRect(), *state.face, gfx::Cp950ToUtf8(Text()), m_pressed, Focused(), Enabled());
     });
 }
 

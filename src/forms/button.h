@@ -33,6 +33,7 @@ protected:
 
 private:
     void SetPressed(bool pressed);
+    bool LookUnchanged() override;
 
     // Everything the button's painting depends on.
     struct LookState {
@@ -43,6 +44,7 @@ private:
         bool enabled;
         bool operator==(const LookState&) const = default;
     };
+    LookState CurrentLook();
     PaintedLook<LookState> m_look;
 
     bool m_pressed { false };

@@ -1,5 +1,6 @@
 #include "forms/control.h"
 
+#include "desktop/desktop.h"
 #include "forms/form.h"
 #include "forms/win_control.h"
 
@@ -50,18 +51,35 @@ void TControl::SetBounds(int left, int top, int width, int height)
         return;
     gfx::Rect old = m_bounds;
     m_bounds = bounds;
-    if (!IsWindowed() && m_parent && m_visible) {
-        // A small step (a flake's) repaints one rectangle over both places.
-        if (old.Intersects(bounds))
-            m_parent->InvalidateRect(old.Union(bounds));
-        else {
-            m_parent->InvalidateRect(old);
-            m_parent->InvalidateRect(bounds);
-        }
-    }
+    PlaceChanged();
     BoundsChanged(old);
-    if (m_parent)
+    // A windowless control's moves are laid out once, before the next paint (PlaceChanged).
+    if (IsWindowed() && m_parent)
         m_parent->Realign();
+}
+
+void TControl::PlaceChanged()
+{
+    if (IsWindowed() || !m_parent || m_placeChangePending)
+        return;
+    m_placeChangePending = true;
+    m_parent->ControlPlaceChanged(this);
+}
+
+void TControl::InvalidatePlaceChange()
+{
+    m_placeChangePending = false;
+    const gfx::Rect now = m_visible ? m_bounds : gfx::Rect {};
+    if (now == m_placeInvalidated || !m_parent)
+        return;
+    // A small step (a flake's) repaints one rectangle over both places.
+    if (m_placeInvalidated.Intersects(now))
+        m_parent->InvalidateRect(m_placeInvalidated.Union(now));
+    else {
+        m_parent->InvalidateRect(m_placeInvalidated);
+        m_parent->InvalidateRect(now);
+    }
+    m_placeInvalidated = now;
 }
 
 void TControl::SetVisible(bool visible)
@@ -71,6 +89,7 @@ void TControl::SetVisible(bool visible)
     if (m_visible)
         Invalidate();
     m_visible = visible;
+    PlaceChanged();
     VisibleChanged();
     if (m_visible)
         Invalidate();
@@ -117,6 +136,11 @@ void TControl::Invalidate()
 {
     if (m_parent && m_visible)
         m_parent->InvalidateRect(m_bounds);
+}
+
+bool TControl::PaintingReference() const
+{
+    return m_parent && m_parent->GetDesktop().PaintingReference();
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)

@@ -68,6 +68,13 @@ public:
     virtual void Paint(gfx::Canvas&) { }
     // The part of the control, in its own coordinates, that its painting covers completely.
     virtual gfx::Rect OpaqueRect() const { return {}; }
+    // A windowless control's moves, and its showing and hiding, are repainted together at the
+    // next paint: its parent calls this then to invalidate where the control was last painted
+    // and where it is now.
+    void InvalidatePlaceChange();
+    // True while the window system paints its reference frame (see desktop::Desktop): a control
+    // then paints the plain way, with nothing kept from earlier paints.
+    bool PaintingReference() const;
 
 protected:
     virtual void TextChanged() { Invalidate(); }
@@ -86,6 +93,13 @@ private:
     TColor m_color { clBtnFace };
     TFont m_font;
     AnsiString m_text;
+    // Where a windowless control was when its parent last invalidated for it (empty while hidden),
+    // and whether it has moved, shown or hidden since.
+    gfx::Rect m_placeInvalidated {};
+    bool m_placeChangePending { false };
+    void PlaceChanged();
+
+    friend class TWinControl;
 };
 
 // A control without a window of its own, drawn by its parent.

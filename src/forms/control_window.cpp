@@ -50,6 +50,11 @@ void ControlWindow::OnCaptureLost()
     m_control.CaptureLost();
 }
 
+void ControlWindow::OnPrepaint()
+{
+    m_control.PreparePaint();
+}
+
 void ControlWindow::OnPaint(gfx::Canvas& canvas)
 {
     m_control.PaintWindow(canvas);

@@ -22,6 +22,10 @@ public:
     void OnText(const desktop::InputEvent& event) override;
     void OnFocusChanged(bool gained) override;
     void OnCaptureLost() override;
+    void OnPrepaint() override;
+    // A control paints its whole window: its colour, or a look of its own, with its windowless
+    // controls over it.
+    bool Opaque() const override { return true; }
 
 protected:
     void OnPaint(gfx::Canvas& canvas) override;

@@ -1,5 +1,6 @@
 #include "forms/edit.h"
 
+#include "desktop/desktop.h"
 #include "forms/application.h"
 #include "forms/bevel.h"
 #include "forms/system_colors.h"
@@ -111,11 +112,25 @@ void TCustomEdit::MouseDownOnSelf(TMouseButton button, TShiftState shift, int x,
     TWinControl::MouseDownOnSelf(button, shift, x, y);
 }
 
+TCustomEdit::LookState TCustomEdit::CurrentLook()
+{
+    return { Font().Face(ApplicationOf(this).Fonts()), Text(), m_caret, Color(), Font().Color, Focused(), Enabled() };
+}
+
+bool TCustomEdit::LookUnchanged()
+{
+    // A font that cannot be had is reported by the paint this leads to.
+    try {
+        return m_look.Shows(CurrentLook(), Width(), Height());
+    } catch (...) {
+        return false;
+    }
+}
+
 void TCustomEdit::PaintWindow(gfx::Canvas& canvas)
 {
-    std::shared_ptr<const gfx::Font> face = Font().Face(ApplicationOf(this).Fonts());
-    LookState state { face, Text(), m_caret, Color(), Font().Color, Focused(), Enabled() };
-    m_look.Draw(canvas, Width(), Height(), state, [&](gfx::Canvas& look) { PaintLook(look, *face); });
+    LookState state = CurrentLook();
+    m_look.Draw(canvas, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) { PaintLook(look, *state.face); });
 }
 
 void TCustomEdit::PaintLook(gfx::Canvas& canvas, const gfx::Font& face)

@@ -31,6 +31,7 @@ private:
     std::size_t CharEndAfter(std::size_t pos) const;
     void ReplaceText(std::string text, std::size_t caret);
     void PaintLook(gfx::Canvas& canvas, const gfx::Font& face);
+    bool LookUnchanged() override;
 
     // Everything the box's painting depends on.
     struct LookState {
@@ -43,6 +44,7 @@ private:
         bool enabled;
         bool operator==(const LookState&) const = default;
     };
+    LookState CurrentLook();
 
     std::size_t m_caret { 0 };
     bool m_editing { false };

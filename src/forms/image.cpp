@@ -7,7 +7,10 @@ namespace forms {
 TImage::TImage(TComponent* owner)
     : TGraphicControl(owner)
 {
-    m_picture.OnChange = [this] { Invalidate(); };
+    m_picture.OnChange = [this] {
+        m_scaled = {};
+        Invalidate();
+    };
 }
 
 gfx::Rect TImage::DestRect(int w, int h) const
@@ -28,7 +31,19 @@ void TImage::Paint(gfx::Canvas& canvas)
     TGraphic* graphic = m_picture.Graphic();
     if (!graphic)
         return;
-    graphic->Draw(canvas, DestRect(graphic->Width(), graphic->Height()));
+    const gfx::Rect dest = DestRect(graphic->Width(), graphic->Height());
+    const bool scaled = dest.w != graphic->Width() || dest.h != graphic->Height();
+    if (scaled && !PaintingReference() && !m_scaled.Empty() && m_scaled.Width() == dest.w && m_scaled.Height() == dest.h) {
+        canvas.DrawBitmap(m_scaled, { dest.x, dest.y });
+        return;
+    }
+    // The first drawing decodes the picture and reports its faults; a picture drawn whole is
+    // then kept at this size, one that is cut off is scaled at every drawing.
+    graphic->Draw(canvas, dest);
+    if (!scaled || PaintingReference() || !graphic->Opaque())
+        return;
+    m_scaled.Resize(dest.w, dest.h);
+    gfx::Canvas offscreen(m_scaled, m_scaled.Bounds());
+    graphic->Draw(offscreen, m_scaled.Bounds());
 }
-
 }

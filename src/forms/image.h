@@ -2,6 +2,7 @@
 
 #include "forms/control.h"
 #include "forms/picture.h"
+#include "gfx/bitmap.h"
 
 namespace forms {
 
@@ -35,6 +36,10 @@ private:
     bool m_center { false };
     bool m_autoSize { false };
     bool m_transparent { false };
+    // The picture as last scaled to a size other than its own, kept until the picture or the
+    // size it is drawn at changes: scaling costs far more than copying, and the player picture
+    // is drawn whenever a flake passes it.
+    gfx::Bitmap m_scaled;
 };
 
 }

@@ -18,12 +18,17 @@ class PaintedLook {
 public:
     // Copies the painting of `state` into `canvas` (whose origin is the control's top-left
     // corner), painting it first through `paint(gfx::Canvas&)` into a private bitmap of the given
-    // size when the state differs from the kept one.
+    // size when the state differs from the kept one. With `reference` set the painting goes
+    // straight into `canvas`, and the kept one is neither used nor changed.
     template <class Paint>
-    void Draw(gfx::Canvas& canvas, int width, int height, const State& state, Paint&& paint)
+    void Draw(gfx::Canvas& canvas, int width, int height, const State& state, bool reference, Paint&& paint)
     {
         if (width <= 0 || height <= 0)
             return;
+        if (reference) {
+            paint(canvas);
+            return;
+        }
         if (!m_state || !(*m_state == state) || m_pixels.Width() != width || m_pixels.Height() != height) {
             m_state.reset();
             m_pixels.Resize(width, height);
@@ -32,6 +37,12 @@ public:
             m_state = state;
         }
         canvas.DrawBitmap(m_pixels, {});
+    }
+
+    // Whether the kept painting is that of `state` at the given size.
+    bool Shows(const State& state, int width, int height) const
+    {
+        return m_state && *m_state == state && m_pixels.Width() == width && m_pixels.Height() == height;
     }
 
 private:

@@ -26,6 +26,10 @@ void TShape::Paint(gfx::Canvas& canvas)
 {
     gfx::Color pen = ColorToRgb(m_penColor);
     gfx::Color brush = ColorToRgb(m_brushColor);
+    if (m_shape == TShapeType::stCircle && PaintingReference()) {
+        canvas.Ellipse(ClientRect(), pen, brush);
+        return;
+    }
     if (m_shape == TShapeType::stCircle) {
         const Circle& circle = CircleLook(pen, brush);
         canvas.CopyEllipse(circle.pixels, circle.shape, {});

@@ -60,14 +60,43 @@ void TWinControl::ReplaceWindow(std::unique_ptr<ControlWindow> window)
 void TWinControl::InsertControl(TControl* control)
 {
     m_controls.push_back(control);
-    if (!control->IsWindowed())
+    if (!control->IsWindowed()) {
         m_graphicControls.push_back(control);
+        control->PlaceChanged();
+    }
 }
 
 void TWinControl::RemoveControl(TControl* control)
 {
     std::erase(m_controls, control);
     std::erase(m_graphicControls, control);
+    if (control->m_placeChangePending)
+        std::erase(m_placesChanged, control);
+    InvalidateRect(control->m_placeInvalidated);
+    control->m_placeInvalidated = {};
+    control->m_placeChangePending = false;
+}
+
+void TWinControl::ControlPlaceChanged(TControl* control)
+{
+    if (m_placesChanged.empty() && !m_invalidated)
+        m_window->RequestPrepaint();
+    m_placesChanged.push_back(control);
+}
+
+void TWinControl::PreparePaint()
+{
+    if (m_invalidated) {
+        m_invalidated = false;
+        if (!LookUnchanged())
+            m_window->Invalidate();
+    }
+    if (m_placesChanged.empty())
+        return;
+    for (TControl* control : m_placesChanged)
+        control->InvalidatePlaceChange();
+    m_placesChanged.clear();
+    Realign();
 }
 
 TControl* TWinControl::ControlAt(gfx::Point p) const
@@ -117,7 +146,11 @@ void TWinControl::InvalidateRect(gfx::Rect local)
 
 void TWinControl::Invalidate()
 {
-    m_window->Invalidate();
+    if (m_invalidated)
+        return;
+    if (m_placesChanged.empty())
+        m_window->RequestPrepaint();
+    m_invalidated = true;
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height)
@@ -206,25 +239,8 @@ void TWinControl::PaintControls(gfx::Canvas& canvas)
     // controls above it from being drawn: its failure is passed on after all are painted.
     std::exception_ptr failure;
     const gfx::Rect clip = canvas.Clip();
-    const std::uint64_t paint = m_desktop.CurrentPaint();
-    if (paint == 0 || paint != m_paintEntriesFor) {
-        m_paintEntries.clear();
-        for (TControl* c : m_graphicControls) {
-            if (c->Visible())
-                m_paintEntries.push_back({ c->BoundsRect(), c->OpaqueRect().Translated(c->Left(), c->Top()), c });
-        }
-        m_paintEntriesFor = paint;
-    }
-    // Top down: collect the controls that meet the area, down to one that hides all beneath it.
     m_paintList.clear();
-    bool covered = false;
-    for (auto it = m_paintEntries.rbegin(); it != m_paintEntries.rend() && !covered; ++it) {
-        const gfx::Rect& b = it->bounds;
-        if (b.x >= clip.Right() || b.y >= clip.Bottom() || b.Right() <= clip.x || b.Bottom() <= clip.y)
-            continue;
-        m_paintList.push_back(it->control);
-        covered = b.Contains(clip) && it->opaque.Contains(clip);
-    }
+    const bool covered = m_desktop.PaintingReference() ? ListEveryControlIn(clip) : ListControlsToPaint(clip);
     if (!covered)
         canvas.FillRect(clip, ColorToRgb(Color()));
     for (auto it = m_paintList.rbegin(); it != m_paintList.rend(); ++it) {
@@ -241,4 +257,39 @@ void TWinControl::PaintControls(gfx::Canvas& canvas)
         std::rethrow_exception(failure);
 }
 
+bool TWinControl::ListEveryControlIn(gfx::Rect clip)
+{
+    for (auto it = m_graphicControls.rbegin(); it != m_graphicControls.rend(); ++it) {
+        if ((*it)->Visible() && (*it)->BoundsRect().Intersects(clip))
+            m_paintList.push_back(*it);
+    }
+    return false;
+}
+
+bool TWinControl::ListControlsToPaint(gfx::Rect clip)
+{
+    const std::uint64_t paint = m_desktop.CurrentPaint();
+    if (paint == 0 || paint != m_paintEntriesFor) {
+        m_paintEntries.clear();
+        m_paintBounds.clear();
+        for (TControl* c : m_graphicControls) {
+            if (!c->Visible())
+                continue;
+            m_paintEntries.push_back({ c->OpaqueRect().Translated(c->Left(), c->Top()), c });
+            m_paintBounds.push_back(c->BoundsRect());
+        }
+        m_paintGrid.Build(m_paintBounds, ClientRect());
+        m_paintEntriesFor = paint;
+    }
+    // Top down: collect the controls that meet the area, down to one that hides all beneath it.
+    m_paintGrid.Find(clip, m_found);
+    bool covered = false;
+    for (std::uint32_t i : m_found) {
+        m_paintList.push_back(m_paintEntries[i].control);
+        covered = m_paintBounds[i].Contains(clip) && m_paintEntries[i].opaque.Contains(clip);
+        if (covered)
+            break;
+    }
+    return covered;
+}
 }

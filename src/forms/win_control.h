@@ -2,6 +2,7 @@
 
 #include "desktop/input_event.h"
 #include "forms/control.h"
+#include "forms/control_grid.h"
 
 #include <memory>
 #include <vector>
@@ -30,6 +31,12 @@ public:
     const std::vector<TControl*>& Controls() const { return m_controls; }
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
+    // A windowless control moved, was shown or was hidden: it is repainted at the next paint.
+    void ControlPlaceChanged(TControl* control);
+    // Before a paint: repaints the control if its look changed since Invalidate was called,
+    // invalidates for every windowless control whose place changed since the last paint, and
+    // then lays the controls out once (Realign) for all those moves.
+    void PreparePaint();
     // The windowless control that takes a press at `p` (client coordinates), if any.
     TControl* ControlAt(gfx::Point p) const;
 
@@ -49,9 +56,12 @@ public:
 
     // Marks a rectangle of this control's client area for the next paint.
     void InvalidateRect(gfx::Rect local);
+    // Marks the whole control for the next paint, unless by then it looks as it was last
+    // painted (LookUnchanged): a text set and set back within one handler paints nothing.
     void Invalidate() override;
     void SetBounds(int left, int top, int width, int height) override;
-    // Called after a child control moved or was added: a form fits itself to the work area here.
+    // Called after a child control was added or a windowed one moved, and before the paint that
+    // follows windowless ones' moves: a form fits itself to the work area here.
     virtual void Realign() { }
     // Fits the child controls aligned to the client area to it; done whenever the size changes.
     void AlignControls();
@@ -79,6 +89,9 @@ protected:
     virtual void MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y);
     // The control's own handling of a key-down after its OnKeyDown handler.
     virtual void HandleKeyDown(std::uint16_t /*key*/, TShiftState /*shift*/) { }
+    // Whether the control's window shows what it would paint now, as far as the control keeps
+    // its last painting: then an invalidation of the whole control is dropped.
+    virtual bool LookUnchanged() { return false; }
     // Paints the windowless controls over the control's colour. Whatever lies beneath a control
     // that covers the whole area being painted is skipped, colour included: most paints redraw
     // small areas inside the background picture.
@@ -91,20 +104,30 @@ protected:
     void ReplaceWindow(std::unique_ptr<ControlWindow> window);
 
 private:
+    // Put into m_paintList, top down, the windowless controls to paint in `clip`; true when one
+    // of them hides everything beneath it there, the control's colour included.
+    bool ListControlsToPaint(gfx::Rect clip);
+    // The same for the reference frame: every visible one that meets `clip`; never hidden.
+    bool ListEveryControlIn(gfx::Rect clip);
+
     desktop::Desktop& m_desktop;
     std::unique_ptr<ControlWindow> m_window;
     std::vector<TControl*> m_controls;
     std::vector<TControl*> m_graphicControls; // the windowless ones, in paint order
     std::vector<TControl*> m_paintList;       // scratch for PaintControls
+    std::vector<TControl*> m_placesChanged;   // windowless controls to repaint at the next paint
+    bool m_invalidated { false };             // Invalidate was called since the last paint
     // The visible windowless controls as the current paint found them, in paint order, worked
-    // out once per paint: scanning a short array for each painted rectangle costs far less than
-    // asking every control.
+    // out once per paint and filed by place: the controls under each painted rectangle are
+    // found without asking every control.
     struct PaintEntry {
-        gfx::Rect bounds;
         gfx::Rect opaque; // in this control's coordinates
         TControl* control;
     };
     std::vector<PaintEntry> m_paintEntries;
+    std::vector<gfx::Rect> m_paintBounds; // each entry's bounds
+    ControlGrid m_paintGrid;
+    std::vector<std::uint32_t> m_found; // scratch: the entries under a rectangle, top down
     std::uint64_t m_paintEntriesFor { 0 };
     int m_tabOrder { -1 };
     bool m_tabStop { true };

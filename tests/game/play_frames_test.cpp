@@ -1,13 +1,12 @@
-// A whole play session, frame by frame: the screen the headless backend shows after every present
-// must stay exactly what it is today, whatever the window system does to get there faster.
+// A whole play session, frame by frame: every frame the paints leave must be exactly the frame a
+// full repaint with every shortcut and cache off draws, whatever the window system does to get
+// there faster.
 #include "support/game_session.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 
 namespace {
@@ -16,23 +15,6 @@ using desktop::InputEvent;
 using Unit15::Game;
 
 constexpr std::int64_t kSessionMs = 8000;
-constexpr std::int64_t kCheckpointMs = 1000;
-// Fine enough that no two presents fall into one step (ticks are 125 ms apart, input a few
-// hundred), so that every presented frame is seen.
-constexpr std::int64_t kStepMs = 5;
-
-// The screen's visible colours, FNV-1a over 32-bit words, chained onto `hash`.
-std::uint64_t HashScreen(const gfx::Bitmap& screen, std::uint64_t hash)
-{
-    for (int y = 0; y < screen.Height(); ++y) {
-        const gfx::Color* row = screen.Row(y);
-        for (int x = 0; x < screen.Width(); ++x) {
-            hash ^= row[x] & 0xFFFFFFu;
-            hash *= 0x100000001B3ull;
-        }
-    }
-    return hash;
-}
 
 InputEvent KeyEvent(InputEvent::Kind kind, std::uint16_t key)
 {
@@ -91,20 +73,7 @@ void ScriptInput(desktop::HeadlessBackend& backend)
     backend.InjectAt(6000, exposed);
 }
 
-// The hash of every frame presented up to each checkpoint, chained. When drawing changes on
-// purpose, run the test with SNOWFALL_PRINT_FRAME_HASHES=1 and paste the printed table here.
-constexpr std::uint64_t kExpected[kSessionMs / kCheckpointMs] = {
-    0x3BA9B30C3E6623C0ull,
-    0x587C1A2CE1375A21ull,
-    0xDB97BBC642851EF9ull,
-    0x2B2A364F359806C0ull,
-    0xACF6485D3D556517ull,
-    0x80E9FE3D4B65F09Full,
-    0xC35B16CA2AF6D47Dull,
-    0x9B4289715FEC49AFull,
-};
-
-TEST(PlayFrames, EveryFramePresentedInAScriptedSessionIsUnchanged)
+TEST(PlayFrames, EveryFramePaintedInAScriptedSessionEqualsAFullRepaint)
 {
     TempCurrentDir dir;
     fixtures::WriteFile("1.jpg", fixtures::EncodeJpeg({ .width = 120, .height = 90, .gradient = true }));
@@ -115,31 +84,16 @@ TEST(PlayFrames, EveryFramePresentedInAScriptedSessionIsUnchanged)
     std::mt19937 engine(20261215);
     game.app->Random().SetScript([&engine](int n) { return n > 0 ? static_cast<int>(engine() % static_cast<unsigned>(n)) : 0; });
     ScriptInput(game.backend);
+    game.desktop.SetReferenceCheck(true);
     game.Show();
 
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    int presentsSeen = game.backend.PresentCount();
-    hash = HashScreen(game.backend.Screen(), hash);
-    std::uint64_t actual[kSessionMs / kCheckpointMs] {};
-    for (std::int64_t t = kStepMs; t <= kSessionMs; t += kStepMs) {
-        ASSERT_TRUE(game.RunFor(kStepMs));
-        if (game.backend.PresentCount() != presentsSeen) {
-            presentsSeen = game.backend.PresentCount();
-            hash = HashScreen(game.backend.Screen(), hash);
-        }
-        if (t % kCheckpointMs == 0)
-            actual[t / kCheckpointMs - 1] = hash;
-    }
+    ASSERT_TRUE(game.RunFor(kSessionMs));
+    // At least a paint a tick was checked, besides those of the keys, the drag and the lost content.
+    EXPECT_GT(game.backend.PresentCount(), kSessionMs / 125);
+    EXPECT_TRUE(game.desktop.ReferenceDifferences().empty()) << game.desktop.ReferenceDifferences().size() << " frames differ";
     ASSERT_TRUE(game.boxes.empty());
     // The session must reach the paths that matter: hits change both boxes, a wrap resets them.
     EXPECT_GT(Game.HitCount, 0);
-
-    if (std::getenv("SNOWFALL_PRINT_FRAME_HASHES")) {
-        for (std::uint64_t h : actual)
-            std::printf("    0x%016llXull,\n", static_cast<unsigned long long>(h));
-    }
-    for (std::size_t i = 0; i < std::size(actual); ++i)
-        EXPECT_EQ(actual[i], kExpected[i]) << "frames up to second " << i + 1;
 }
 
 }

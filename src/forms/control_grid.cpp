@@ -1,0 +1,103 @@
+#include "forms/control_grid.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace forms {
+
+namespace {
+
+// A cell's side, in pixels: a flake's box meets one to four cells, a tick's repaint rectangles
+// a few each.
+constexpr int CellSize = 64;
+// A rectangle meeting more cells than this is listed apart.
+constexpr int MaxCellsPerRect = 16;
+
+}
+
+bool ControlGrid::Cells(gfx::Rect r, CellSpan& span) const
+{
+    r = r.Intersect(m_area);
+    if (r.Empty())
+        return false;
+    span.column0 = (r.x - m_area.x) / CellSize;
+    span.row0 = (r.y - m_area.y) / CellSize;
+    span.column1 = (r.Right() - 1 - m_area.x) / CellSize;
+    span.row1 = (r.Bottom() - 1 - m_area.y) / CellSize;
+    return true;
+}
+
+void ControlGrid::Build(const std::vector<gfx::Rect>& rects, gfx::Rect area)
+{
+    m_area = area;
+    m_columns = area.Empty() ? 0 : (area.w + CellSize - 1) / CellSize;
+    m_rows = area.Empty() ? 0 : (area.h + CellSize - 1) / CellSize;
+    for (std::uint32_t cell : m_filledCells) {
+        if (cell < m_cells.size())
+            m_cells[cell].clear();
+    }
+    m_filledCells.clear();
+    m_cells.resize(static_cast<std::size_t>(m_columns) * m_rows);
+    m_spanning.clear();
+    m_rects = &rects;
+    // Queries are numbered across builds, so the marks of earlier ones never match a new one.
+    m_seen.resize(rects.size(), 0);
+    for (std::uint32_t i = 0; i < rects.size(); ++i) {
+        CellSpan span;
+        if (!Cells(rects[i], span))
+            continue;
+        if ((span.column1 - span.column0 + 1) * (span.row1 - span.row0 + 1) > MaxCellsPerRect) {
+            m_spanning.push_back(i);
+            continue;
+        }
+        for (int row = span.row0; row <= span.row1; ++row) {
+            for (int column = span.column0; column <= span.column1; ++column) {
+                const std::uint32_t cell = static_cast<std::uint32_t>(row * m_columns + column);
+                if (m_cells[cell].empty())
+                    m_filledCells.push_back(cell);
+                m_cells[cell].push_back(i);
+            }
+        }
+    }
+}
+
+void ControlGrid::Find(gfx::Rect r, std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    CellSpan span;
+    if (!Cells(r, span))
+        return;
+    if (span.column0 == span.column1 && span.row0 == span.row1) {
+        // Most rectangles of a tick lie in one cell. Its list and the spanning one are each in
+        // ascending order and share no rectangle: merged from the back they come highest first.
+        const std::vector<std::uint32_t>& cell = m_cells[static_cast<std::size_t>(span.row0) * m_columns + span.column0];
+        std::size_t inCell = cell.size();
+        std::size_t spanning = m_spanning.size();
+        while (inCell > 0 || spanning > 0) {
+            const bool fromCell = spanning == 0 || (inCell > 0 && cell[inCell - 1] > m_spanning[spanning - 1]);
+            const std::uint32_t i = fromCell ? cell[--inCell] : m_spanning[--spanning];
+            if ((*m_rects)[i].Intersects(r))
+                out.push_back(i);
+        }
+        return;
+    }
+    ++m_query;
+    auto consider = [&](std::uint32_t i) {
+        if (m_seen[i] == m_query)
+            return;
+        m_seen[i] = m_query;
+        if ((*m_rects)[i].Intersects(r))
+            out.push_back(i);
+    };
+    for (std::uint32_t i : m_spanning)
+        consider(i);
+    for (int row = span.row0; row <= span.row1; ++row) {
+        for (int column = span.column0; column <= span.column1; ++column) {
+            for (std::uint32_t i : m_cells[static_cast<std::size_t>(row) * m_columns + column])
+                consider(i);
+        }
+    }
+    std::sort(out.begin(), out.end(), std::greater<>());
+}
+
+}

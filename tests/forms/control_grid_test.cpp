@@ -1,0 +1,65 @@
+// The grid that finds the controls under a painted rectangle must find exactly those a scan of
+// all of them finds, highest first.
+#include "forms/control_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+std::vector<std::uint32_t> Scan(const std::vector<gfx::Rect>& rects, gfx::Rect area, gfx::Rect r)
+{
+    std::vector<std::uint32_t> found;
+    for (std::uint32_t i = static_cast<std::uint32_t>(rects.size()); i-- > 0;) {
+        if (rects[i].Intersect(area).Intersects(r))
+            found.push_back(i);
+    }
+    return found;
+}
+
+TEST(ControlGrid, FindsWhatAScanFindsInPaintOrder)
+{
+    const gfx::Rect area { 0, 0, 1024, 738 };
+    std::mt19937 engine(7);
+    auto any = [&engine](int from, int to) { return std::uniform_int_distribution<int>(from, to)(engine); };
+    // A background over everything, a picture, flakes (some partly outside the window) and a
+    // few boxes, in a random order.
+    std::vector<gfx::Rect> rects { area, { 700, 450, 75, 57 } };
+    for (int i = 0; i < 50; ++i)
+        rects.push_back({ any(-9, 1030), any(-9, 740), 10, 10 });
+    for (int i = 0; i < 5; ++i)
+        rects.push_back({ any(-100, 1000), any(-100, 700), any(1, 300), any(1, 300) });
+    std::shuffle(rects.begin(), rects.end(), engine);
+
+    forms::ControlGrid grid;
+    grid.Build(rects, area);
+    std::vector<std::uint32_t> found;
+    for (int i = 0; i < 2000; ++i) {
+        // Mostly a flake's step, sometimes much larger, sometimes off the window.
+        const int size = i % 10 == 0 ? any(1, 600) : any(1, 20);
+        const gfx::Rect r { any(-30, 1040), any(-30, 750), size, any(1, size) };
+        grid.Find(r, found);
+        ASSERT_EQ(found, Scan(rects, area, r)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+}
+
+TEST(ControlGrid, ARebuildForgetsTheEarlierPlaces)
+{
+    const gfx::Rect area { 0, 0, 300, 200 };
+    std::vector<gfx::Rect> rects { { 10, 10, 10, 10 }, { 200, 150, 10, 10 } };
+    forms::ControlGrid grid;
+    grid.Build(rects, area);
+    std::vector<std::uint32_t> found;
+    grid.Find({ 0, 0, 300, 200 }, found);
+    EXPECT_EQ(found, (std::vector<std::uint32_t> { 1, 0 }));
+
+    rects = { { 150, 100, 10, 10 } };
+    grid.Build(rects, area);
+    grid.Find({ 5, 5, 20, 20 }, found);
+    EXPECT_TRUE(found.empty());
+    grid.Find({ 0, 0, 300, 200 }, found);
+    EXPECT_EQ(found, (std::vector<std::uint32_t> { 0 }));
+}
+
+}
