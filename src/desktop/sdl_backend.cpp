@@ -300,6 +300,7 @@ gfx::Rect SdlBackend::WorkArea()
     m_workAreaKnown = true;
     if (m_workAreaWatch) {
         m_workArea = m_workAreaWatch->Read();
+        m_displayScale = m_workAreaWatch->ReadScale();
         return m_workArea;
     }
     // Without X11 (Wayland) there is no work area to read: the whole output is used.
@@ -310,6 +311,12 @@ gfx::Rect SdlBackend::WorkArea()
     }
     m_workArea = { r.x, r.y, r.w, r.h };
     return m_workArea;
+}
+
+int SdlBackend::DisplayScale()
+{
+    WorkArea(); // brings both up to date
+    return m_displayScale;
 }
 
 void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)

@@ -18,16 +18,17 @@ class PaintedLook {
 public:
     // Copies the painting of `state` into `canvas` (whose origin is the control's top-left
     // corner), painting it first through `paint(gfx::Canvas&)` into a private bitmap of the given
-    // size when the state differs from the kept one.
+    // size, at the canvas's scale, when the state differs from the kept one.
     template <class Paint>
     void Draw(gfx::Canvas& canvas, int width, int height, const State& state, Paint&& paint)
     {
         if (width <= 0 || height <= 0)
             return;
-        if (!m_state || !(*m_state == state) || m_pixels.Width() != width || m_pixels.Height() != height) {
+        const int scale = canvas.Scale();
+        if (!m_state || !(*m_state == state) || m_pixels.Width() != width * scale || m_pixels.Height() != height * scale) {
             m_state.reset();
-            m_pixels.Resize(width, height);
-            gfx::Canvas offscreen(m_pixels, m_pixels.Bounds());
+            m_pixels.Resize(width * scale, height * scale);
+            gfx::Canvas offscreen(gfx::PixelView(m_pixels), m_pixels.Bounds(), scale);
             paint(offscreen);
             m_state = state;
         }

@@ -1,0 +1,57 @@
+#include "desktop/x11_desktop_scale.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace desktop {
+
+int DesktopScaleFromResources(std::string_view resources)
+{
+    constexpr std::string_view name = "Xft.dpi:";
+    // One resource a line, "name:<white space>value"; the last line that names Xft.dpi counts,
+    // as it does for Xlib's own resource database.
+    std::string value;
+    for (std::size_t start = 0; start < resources.size();) {
+        std::size_t end = resources.find('\n', start);
+        if (end == std::string_view::npos)
+            end = resources.size();
+        std::string_view line = resources.substr(start, end - start);
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string_view::npos && line.substr(first, name.size()) == name)
+            value = std::string(line.substr(first + name.size()));
+        start = end + 1;
+    }
+    char* rest = nullptr;
+    const double dpi = std::strtod(value.c_str(), &rest);
+    if (rest == value.c_str() || !std::isfinite(dpi) || dpi <= 0)
+        return 1;
+    const double scale = std::round(std::min(dpi, 96.0 * kMaxDesktopScale) / 96.0);
+    return std::clamp(static_cast<int>(scale), 1, kMaxDesktopScale);
+}
+
+int ReadDesktopScale(void* displayHandle)
+{
+    auto* display = static_cast<Display*>(displayHandle);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    // The whole property: a desktop's resources are some kilobytes at most.
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING,
+            &type, &format, &items, &after, &data) != Success)
+        return 1;
+    int scale = 1;
+    if (data && type == XA_STRING && format == 8)
+        scale = DesktopScaleFromResources({ reinterpret_cast<const char*>(data), items });
+    if (data)
+        XFree(data);
+    return scale;
+}
+
+}
