@@ -34,8 +34,6 @@ public:
     // The work area in the program's own pixels: the device work area divided by the display's
     // scale. Top-level windows are placed, painted and given mouse positions in these pixels.
     gfx::Rect WorkArea() const { return CurrentMapping().LogicalArea(); }
-    // The scale the primary window is shown at.
-    int Scale() const { return m_scale; }
     // The colour of the few device pixels at the window's right and bottom edges that a scaled
     // frame leaves over.
     void SetDesktopColor(gfx::Color color) { m_desktopColor = color; }
@@ -114,7 +112,7 @@ private:
     Window* m_capture { nullptr };
     gfx::Rect m_shownRect {};   // logical
     gfx::Rect m_shownDevice {}; // the native window's place in device pixels
-    int m_scale { 1 };
+    int m_scale { 1 }; // the scale the primary window is shown at
     gfx::Color m_desktopColor { 0 };
     std::uint64_t m_paintCount { 0 };
     bool m_painting { false };
