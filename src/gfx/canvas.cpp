@@ -10,9 +10,9 @@
 
 namespace gfx {
 
-// Every operation below works in target (bitmap) coordinates: it scales its arguments and moves
-// them by m_origin, intersects them with m_clip (which always lies inside the bitmap) and then runs plain
-// row-wise loops over the bitmap's memory.
+// Every operation below works in target (bitmap) coordinates: it scales its arguments, moves
+// them by m_origin, intersects them with m_clip (which always lies inside the bitmap) and then
+// runs plain row-wise loops over the bitmap's memory.
 
 namespace {
 
