@@ -77,6 +77,8 @@ private:
     std::unique_ptr<X11WorkAreaWatch> m_workAreaWatch;
     gfx::Rect m_workArea {};
     int m_displayScale { 1 };
+    int m_cursorSize { 0 };        // the desktop's cursor size; 0 while it sets none
+    bool m_cursorSizeDue { false }; // the cursors are to be made again at m_cursorSize
     std::int64_t m_workAreaTimeMs { 0 };
     bool m_workAreaKnown { false };
 };

@@ -10,11 +10,12 @@
 
 namespace desktop {
 
-int DesktopScaleFromResources(std::string_view resources)
+namespace {
+
+// The number the last line naming `name` ("Xft.dpi:") gives, if it is a positive number: one
+// resource a line, "name:<white space>value", the last one counting as in Xlib's own database.
+double PositiveResource(std::string_view resources, std::string_view name)
 {
-    constexpr std::string_view name = "Xft.dpi:";
-    // One resource a line, "name:<white space>value"; the last line that names Xft.dpi counts,
-    // as it does for Xlib's own resource database.
     std::string value;
     for (std::size_t start = 0; start < resources.size();) {
         std::size_t end = resources.find('\n', start);
@@ -27,14 +28,36 @@ int DesktopScaleFromResources(std::string_view resources)
         start = end + 1;
     }
     char* rest = nullptr;
-    const double dpi = std::strtod(value.c_str(), &rest);
-    if (rest == value.c_str() || !std::isfinite(dpi) || dpi <= 0)
+    const double number = std::strtod(value.c_str(), &rest);
+    if (rest == value.c_str() || !std::isfinite(number) || number <= 0)
+        return 0;
+    return number;
+}
+
+// A cursor larger than this would hide a good part of the screen; the X cursor themes stop
+// well below it.
+constexpr double kMaxCursorSize = 512;
+
+}
+
+int DesktopScaleFromResources(std::string_view resources)
+{
+    const double dpi = PositiveResource(resources, "Xft.dpi:");
+    if (dpi == 0)
         return 1;
     const double scale = std::round(std::min(dpi, 96.0 * kMaxDesktopScale) / 96.0);
     return std::clamp(static_cast<int>(scale), 1, kMaxDesktopScale);
 }
 
-int ReadDesktopScale(void* displayHandle)
+int CursorSizeFromResources(std::string_view resources)
+{
+    double size = PositiveResource(resources, "Xcursor.size:");
+    if (size == 0)
+        size = PositiveResource(resources, "Xft.dpi:") * 16 / 72;
+    return static_cast<int>(std::min(size, kMaxCursorSize));
+}
+
+DesktopSettings ReadDesktopSettings(void* displayHandle)
 {
     auto* display = static_cast<Display*>(displayHandle);
     Atom type = None;
@@ -45,13 +68,15 @@ int ReadDesktopScale(void* displayHandle)
     // The whole property: a desktop's resources are some kilobytes at most.
     if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING,
             &type, &format, &items, &after, &data) != Success)
-        return 1;
-    int scale = 1;
-    if (data && type == XA_STRING && format == 8)
-        scale = DesktopScaleFromResources({ reinterpret_cast<const char*>(data), items });
+        return {};
+    DesktopSettings settings;
+    if (data && type == XA_STRING && format == 8) {
+        const std::string_view resources { reinterpret_cast<const char*>(data), items };
+        settings = { DesktopScaleFromResources(resources), CursorSizeFromResources(resources) };
+    }
     if (data)
         XFree(data);
-    return scale;
+    return settings;
 }
 
 }

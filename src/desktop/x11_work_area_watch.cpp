@@ -1,7 +1,6 @@
 #include "desktop/x11_work_area_watch.h"
 
 #include "desktop/x11_desktop_geometry.h"
-#include "desktop/x11_desktop_scale.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -73,9 +72,9 @@ gfx::Rect X11WorkAreaWatch::Read()
     return ReadPrimaryWorkArea(static_cast<Display*>(m_display), m_hasMonitors);
 }
 
-int X11WorkAreaWatch::ReadScale()
+DesktopSettings X11WorkAreaWatch::ReadSettings()
 {
-    return ReadDesktopScale(m_display);
+    return ReadDesktopSettings(m_display);
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/x11_desktop_scale.h"
 #include "gfx/rect.h"
 
 namespace desktop {
@@ -24,9 +25,9 @@ public:
     bool Changed();
     // The primary monitor's work area, read from the server now.
     gfx::Rect Read();
-    // The desktop's scale (from Xft.dpi in the X resources), read from the server now. A change
-    // of the resources counts as a change for Changed().
-    int ReadScale();
+    // The desktop's scale and cursor size (from the X resources), read from the server now. A
+    // change of the resources counts as a change for Changed().
+    DesktopSettings ReadSettings();
 
 private:
     void* m_display { nullptr }; // Display*

@@ -39,6 +39,25 @@ TEST(DesktopScale, XftDpiDividedBy96AndRounded)
         EXPECT_EQ(DesktopScaleFromResources(c.resources), c.scale) << '"' << c.resources << '"';
 }
 
+TEST(DesktopScale, TheCursorSizeIsXcursorSizeElseFollowsXftDpi)
+{
+    struct Case {
+        const char* resources;
+        int size;
+    };
+    const Case cases[] = {
+        { "", 0 },
+        { "Xft.dpi:\t96\n", 21 },
+        { "Xft.dpi:\t192\n", 42 },
+        { "Xft.dpi:\t192\nXcursor.size:\t32\n", 32 },
+        { "Xcursor.size:\t48\nXcursor.theme:\tAdwaita\n", 48 },
+        { "Xcursor.size:\tbig\nXft.dpi:\t144\n", 32 },
+        { "Xcursor.size:\t1e9\n", 512 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CursorSizeFromResources(c.resources), c.size) << '"' << c.resources << '"';
+}
+
 TEST(DisplayMapping, TheWorkAreaDividedByTheScaleMapsBackOntoAllOfIt)
 {
     struct Case {
