@@ -23,6 +23,8 @@ test_packages=(
     strace
     # real-window tests: a virtual X server, input, screenshots, X properties
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
+    # the size of the cursor (screenshots leave it out), and a cursor theme that has sizes
+    libxfixes-dev adwaita-icon-theme
     # a small window manager and a tool to ask it for window states, for the tests under one
     openbox wmctrl
     # the installed tree's validators: desktop entry, AppStream metainfo, manual page

@@ -3,10 +3,13 @@
 # desktops set it at 200 %): the game lays itself out in its own pixels and is drawn twice as
 # large. Each row is a game of its own:
 #   layout    the window fills the work area and the photograph covers all of it
+#   drag      dragging the player picture at its doubled place shows the no-drop cursor at the
+#             desktop's cursor size (CURSOR_PROBE, set by CTest, tells a cursor's size)
 #   arrow     the first arrow key moves the focus to the key box, the next one moves the player
 #             picture 20 of the game's pixels, 40 of the screen's
 #   exit      a click on the exit button at its doubled place ends the game with 0
-#   refit     Xft.dpi changed while the game runs: the game fits itself to the new scale and goes on
+#   refit     Xft.dpi changed while the game runs: the game fits itself to the new scale and goes
+#             on, and the next drag's cursor has the new size
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -74,6 +77,39 @@ wait_for_scaled_player_at()
         || fail "the player picture is not at $1,$2 after $3 (last seen: ${RW_PLAYER_SEEN:-nowhere})"
 }
 
+# Prints the size of the pointer's cursor now, as "WxH".
+cursor_size()
+{
+    timeout 10 "$CURSOR_PROBE" || fail "$CURSOR_PROBE could not tell the cursor's size"
+}
+
+# True once the cursor is not NOT_SIZE any more; keeps its size in CURSOR_SEEN.
+cursor_changed_from()
+{
+    CURSOR_SEEN=$(cursor_size)
+    [[ "$CURSOR_SEEN" != "$1" ]]
+}
+
+cursor_is()
+{
+    CURSOR_SEEN=$(cursor_size)
+    [[ "$CURSOR_SEEN" == "$1" ]]
+}
+
+# Presses on the player picture at X,Y of the screen and moves the pointer a little: the drag
+# starts, and the game shows the no-drop cursor.
+start_drag()
+{
+    timeout 30 xdotool mousemove --sync "$1" "$2" mousedown 1 mousemove --sync $(($1 + 30)) $(($2 + 30)) \
+        || fail "xdotool could not start a drag at $1,$2"
+}
+
+end_drag()
+{
+    timeout 30 xdotool mouseup 1 || fail "xdotool could not release the button"
+}
+
+[[ -x "${CURSOR_PROBE:-}" ]] || fail "CURSOR_PROBE names no program (CTest sets it to the build's cursor_probe)"
 xvfb_start "$WIDTH" "$HEIGHT" "$RW_TMP" || fail "$XVFB_ERROR"
 prepare_desktop
 set_work_area "0,0,$WIDTH,$HEIGHT" || fail "could not set _NET_WORKAREA"
@@ -86,8 +122,16 @@ expect_geometry "0,0 ${WIDTH}x${HEIGHT}" "filling the work area at double size"
 wait_until "$RW_PATIENCE" photo_covers_screen layout \
     || fail "the photograph does not cover the screen at double size ($(desktop_colour_count layout) pixels of the desktop colour)"
 
-# arrow: the first tick puts the player at 700,450 of the game's pixels.
+# drag: the first tick puts the player at 700,450 of the game's pixels.
 wait_for_scaled_player_at 1400 900 arrow-start
+before=$(cursor_size)
+start_drag 1420 920
+wait_until "$RW_PATIENCE" cursor_changed_from "$before" || fail "the drag at 1420,920 showed no other cursor"
+cursor_at_192=$CURSOR_SEEN
+end_drag
+note "no-drop cursor at 192 dpi: $cursor_at_192 (before the drag: $before)"
+
+# arrow
 press_keys Left
 expect_still_running "the first Left" "1948x1436+100+100"
 wait_for_scaled_player_at 1400 900 arrow-first-left
@@ -104,10 +148,21 @@ start_game "$dir"
 expect_geometry "0,0 ${WIDTH}x${HEIGHT}" "filling the work area at normal size"
 wait_until "$RW_PATIENCE" photo_covers_a_quarter refit-96 \
     || fail "at 96 dpi the photograph does not leave the desktop colour around it"
+before=$(cursor_size)
+start_drag 710 460
+wait_until "$RW_PATIENCE" cursor_changed_from "$before" || fail "the drag at 710,460 showed no other cursor"
+cursor_at_96=$CURSOR_SEEN
+end_drag
+[[ "$cursor_at_96" != "$cursor_at_192" ]] \
+    || fail "the no-drop cursor is $cursor_at_96 at 96 dpi as at 192 dpi: no cursor theme follows the desktop's size"
 set_dpi 192
 wait_until "$RW_PATIENCE" photo_covers_screen refit-192 \
     || fail "after Xft.dpi became 192 the photograph does not cover the screen"
 expect_geometry "0,0 ${WIDTH}x${HEIGHT}" "after Xft.dpi became 192"
+start_drag 1420 920
+wait_until "$RW_PATIENCE" cursor_is "$cursor_at_192" \
+    || fail "after Xft.dpi became 192 the no-drop cursor is $CURSOR_SEEN, not $cursor_at_192 as in a game started at 192 dpi"
+end_drag
 set_dpi 96
 wait_until "$RW_PATIENCE" photo_covers_a_quarter refit-back-to-96 \
     || fail "after Xft.dpi went back to 96 the game is still drawn at double size"
