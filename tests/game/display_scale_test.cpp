@@ -138,6 +138,30 @@ TEST_P(ScaledGame, AFlakesMoveRepaintsScaleSquaredTimesThePixels)
     EXPECT_GT(afterFirst, before);
 }
 
+TEST(ScaleChange, TheGameFitsItselfToANewScaleAtTheNextTick)
+{
+    GameSession game(DeviceArea(2));
+    game.form->Timer2->SetEnabled(false);
+    game.Show();
+    game.ParkFlakes();
+    ASSERT_TRUE(game.RunFor(130));
+    EXPECT_EQ(game.form->BoundsRect(), (gfx::Rect { 0, 0, 2049, 1477 }));
+    const int presentedBefore = game.backend.PresentCount();
+
+    game.script.assign(1000, 3); // the flakes move: each move lays the window out
+    game.backend.SetDisplayScale(2);
+    ASSERT_TRUE(game.RunFor(125)); // one snowfall tick
+    EXPECT_EQ(game.form->BoundsRect(), (gfx::Rect { 0, 0, 1024, 738 }));
+    EXPECT_EQ(game.backend.WindowRect(), DeviceArea(2));
+    EXPECT_GT(game.backend.PresentCount(), presentedBefore);
+    // Repainted whole at the new scale: the exit button's bevel is two screen pixels a line.
+    const gfx::Bitmap& screen = game.backend.Screen();
+    EXPECT_EQ(screen.Pixel(448, 20), screen.Pixel(449, 20));
+    EXPECT_NE(screen.Pixel(448, 20), screen.Pixel(450, 20));
+    game.backend.Press(Device({ 300, 600 }, 2));
+    EXPECT_FALSE(game.RunFor(10)); // the background, at its new place
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledGame, ::testing::Values(1, 2, 3),
     [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
 
