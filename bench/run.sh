@@ -54,6 +54,40 @@ readonly PAUSE_BETWEEN_RUNS=0.5
 
 FLOOR_COMMAND=("$FLOOR" --decode "$BACKGROUND")
 
+# The game on a 3840x2160 screen whose desktop is set to double size (Xft.dpi 192), against the
+# floor on the same screen presenting as many pixels a second: on the headless backend the game
+# presents some 320,000 a second there (its 50 flakes' old and new places, 40,000 pixels a tick,
+# and the player picture), and the floor's 12 wakes a second of 34 squares of 28 x 28 present
+# 320,000.
+readonly SCALED_SCREEN_WIDTH=3840
+readonly SCALED_SCREEN_HEIGHT=2160
+readonly SCALED_FLOOR_DAMAGE="34x28"
+
+measure_scaled_display()
+{
+    local round
+    command -v xrdb >/dev/null || die "xrdb is not installed (scripts/install-deps.sh installs it)"
+    note "scale 2: $CPU_ROUNDS rounds of game and floor on a ${SCALED_SCREEN_WIDTH}x${SCALED_SCREEN_HEIGHT} screen with Xft.dpi 192, ${RUN_SECONDS} s each"
+    xvfb_stop
+    xvfb_start "$SCALED_SCREEN_WIDTH" "$SCALED_SCREEN_HEIGHT" "$BENCH_TMP" || die "$XVFB_ERROR"
+    set_work_area "0,0,$SCALED_SCREEN_WIDTH,$SCALED_SCREEN_HEIGHT" || die "could not set _NET_WORKAREA on the root window"
+    echo "Xft.dpi: 192" | timeout 10 xrdb -nocpp -load - || die "xrdb could not set Xft.dpi"
+    for ((round = 1; round <= CPU_ROUNDS; round++)); do
+        steady_round game2x "$GAME"
+        steady_round floor2x "${FLOOR_COMMAND[@]}" --flakes "$SCALED_FLOOR_DAMAGE"
+    done
+}
+
+scaled_display_row()
+{
+    local game floor
+    game=$(median_of "$BENCH_TMP/steady.txt" game2x 2)
+    floor=$(median_of "$BENCH_TMP/steady.txt" floor2x 2)
+    row "program CPU at ${SCALED_SCREEN_WIDTH}x${SCALED_SCREEN_HEIGHT}, scale 2, s per ${CPU_SPAN} s; reference: floor there presenting the same damage" \
+        "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
+        "≤ 2 × floor" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 2 * f }')")"
+}
+
 check_setup()
 {
     local tool file
@@ -285,6 +319,7 @@ print_report()
     limit=$(awk -v f="$floor" 'BEGIN { print 1.5 * f }')
     row "process start to first frame, ms (median of $STARTUP_ROUNDS)" "$(fmt 1 "$game")" "$(fmt 1 "$floor")" \
         "$(ratio "$game" "$floor")" "≤ 1.5 × floor" "$(met "$game" "$limit")"
+    scaled_display_row
     local user
     user=$(median_of "$startup" user 2)
     row "the same as an ordinary user without a session bus, ms; reference: the game as above" \
@@ -357,6 +392,7 @@ main()
     measure_steady_state
     measure_syscalls
     measure_startup
+    measure_scaled_display
     run_tick_bench
     print_report | tee "$BUILD/bench/results.md"
     (cd "$BENCH_TMP" && "$BUILD/bench/soak") | tee -a "$BUILD/bench/results.md"

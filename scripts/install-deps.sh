@@ -12,7 +12,7 @@ run_packages=(
     # build tools
     cmake g++ make pkg-config
     # libraries
-    libsdl2-dev libx11-dev libxrandr-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
+    libsdl2-dev libx11-dev libxrandr-dev libxcursor-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
     libxxhash-dev
     # fonts
     fonts-wqy-microhei fonts-dejavu-core
@@ -29,6 +29,8 @@ test_packages=(
     strace valgrind
     # real-window tests: a virtual X server, input, screenshots, X properties
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
+    # the size of the cursor (screenshots leave it out), and a cursor theme that has sizes
+    libxfixes-dev adwaita-icon-theme
     # a small window manager and a tool to ask it for window states, for the tests under one
     openbox wmctrl
     # the installed tree's validators: desktop entry, AppStream metainfo, manual page

@@ -30,6 +30,9 @@ public:
 
     // The primary monitor's work area in screen coordinates: the screen less panels and docks.
     virtual gfx::Rect WorkArea() = 0;
+    // How many device pixels each way the desktop gives one of a program's pixels: a whole
+    // number, at least 1 (2 on a display set to double size).
+    virtual int DisplayScale() = 0;
 
     // Makes the native window, borderless and still hidden, at `screenRect`, unless it exists
     // already; throws std::runtime_error when the window system cannot make it.

@@ -197,7 +197,7 @@ void Desktop::SetPrimaryWindow(Window* window)
     if (window) {
         // The native window exists from here on, so that a failure to make it is a failure of
         // setting up, not of showing.
-        m_backend.CreateWindow(window->Bounds(), m_title);
+        m_backend.CreateWindow(CurrentMapping().ToDevice(window->Bounds()), m_title);
         TopLevelChanged(window);
     }
 }
@@ -213,16 +213,33 @@ void Desktop::TopLevelChanged(Window* window)
         return;
     }
     gfx::Rect bounds = window->Bounds();
-    if (bounds == m_shownRect)
+    const DisplayMapping mapping = CurrentMapping();
+    if (bounds == m_shownRect && mapping.scale == m_scale)
         return;
     m_shownRect = bounds;
-    m_backend.ShowWindow(bounds, m_title);
+    m_scale = mapping.scale;
+    m_shownDevice = mapping.ToDevice(bounds);
+    m_backend.ShowWindow(m_shownDevice, m_title);
     ExposeScreen(bounds);
 }
 
 gfx::Rect Desktop::FrameRect() const
 {
     return { 0, 0, m_shownRect.w, m_shownRect.h };
+}
+
+DisplayMapping Desktop::CurrentMapping() const
+{
+    return { std::max(1, m_backend.DisplayScale()), m_backend.WorkArea() };
+}
+
+gfx::Rect Desktop::DeviceFrameRect(gfx::Rect logical) const
+{
+    // The frame's last column and row reach the native window's edges.
+    const int s = m_scale;
+    const int right = logical.Right() >= m_shownRect.w ? m_shownDevice.w : logical.Right() * s;
+    const int bottom = logical.Bottom() >= m_shownRect.h ? m_shownDevice.h : logical.Bottom() * s;
+    return { logical.x * s, logical.y * s, right - logical.x * s, bottom - logical.y * s };
 }
 
 void Desktop::InvalidateScreen(gfx::Rect screenRect)
@@ -270,8 +287,8 @@ void Desktop::Paint()
     const gfx::PixelView target = m_backend.PaintTarget();
     ++m_paintCount;
     m_painting = true;
-    for (const gfx::Rect& rect : rects)
-        PaintFrameRect(target, rect, failure);
+    for (gfx::Rect& rect : rects)
+        rect = PaintFrameRect(target, rect, failure);
     if (m_referenceCheck)
         CheckAgainstReference(target);
     m_painting = false;
@@ -283,12 +300,13 @@ void Desktop::Paint()
         std::rethrow_exception(failure);
 }
 
-void Desktop::PaintFrameRect(const gfx::PixelView& target, const gfx::Rect& rect, std::exception_ptr& failure)
+gfx::Rect Desktop::PaintFrameRect(const gfx::PixelView& target, const gfx::Rect& rect, std::exception_ptr& failure)
 {
+    const gfx::Rect scaled { rect.x * m_scale, rect.y * m_scale, rect.w * m_scale, rect.h * m_scale };
     for (Window* top : m_topLevels) {
         if (!top->Visible() || !top->Bounds().Translated(-m_shownRect.x, -m_shownRect.y).Intersects(rect))
             continue;
-        gfx::Canvas frameCanvas(target, rect);
+        gfx::Canvas frameCanvas(target, scaled, m_scale);
         gfx::Canvas canvas = frameCanvas.Sub({ top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y }, top->ClientRect());
         try {
             top->PaintTree(canvas);
@@ -297,6 +315,14 @@ void Desktop::PaintFrameRect(const gfx::PixelView& target, const gfx::Rect& rect
                 failure = std::current_exception();
         }
     }
+    // The device pixels beyond a whole number of scaled pixels take the desktop colour.
+    const gfx::Rect device = DeviceFrameRect(rect);
+    if (device != scaled) {
+        gfx::Canvas remainder(target, device);
+        remainder.FillRect({ scaled.Right(), device.y, device.Right() - scaled.Right(), device.h }, m_desktopColor);
+        remainder.FillRect({ device.x, scaled.Bottom(), device.w, device.Bottom() - scaled.Bottom() }, m_desktopColor);
+    }
+    return device;
 }
 
 Window* Desktop::TopLevelAt(gfx::Point screen) const
@@ -339,16 +365,17 @@ void Desktop::PrimaryMoved(gfx::Rect place)
     // Someone else (the window manager, another program) moved or sized the native window. The
     // primary window takes on that place as its own, so that its next layout sees where it
     // really is; asking for the place it had would change nothing.
-    if (!m_primary || m_shownRect.Empty() || place == m_shownRect)
+    if (!m_primary || m_shownRect.Empty() || place == m_shownDevice)
         return;
-    m_shownRect = place;
-    m_primary->SetBounds(place);
+    m_shownDevice = place;
+    m_shownRect = DisplayMapping { m_scale, m_backend.WorkArea() }.ToLogical(place);
+    m_primary->SetBounds(m_shownRect);
     m_primary->OnMovedByWindowSystem();
 }
 
 void Desktop::HandleMouse(const InputEvent& event)
 {
-    gfx::Point screen { event.pos.x + m_shownRect.x, event.pos.y + m_shownRect.y };
+    gfx::Point screen { FloorDiv(event.pos.x, m_scale) + m_shownRect.x, FloorDiv(event.pos.y, m_scale) + m_shownRect.y };
     Window* target = m_capture;
     gfx::Point local;
     if (target) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/backend.h"
+#include "desktop/display_mapping.h"
 #include "desktop/input_event.h"
 #include "desktop/invalid_region.h"
 #include "desktop/timer_list.h"
@@ -30,7 +31,12 @@ public:
 
     Backend& GetBackend() const { return m_backend; }
     std::int64_t Now() const { return m_backend.NowMs(); }
-    gfx::Rect WorkArea() const { return m_backend.WorkArea(); }
+    // The work area in the program's own pixels: the device work area divided by the display's
+    // scale. Top-level windows are placed, painted and given mouse positions in these pixels.
+    gfx::Rect WorkArea() const { return CurrentMapping().LogicalArea(); }
+    // The colour of the few device pixels at the window's right and bottom edges that a scaled
+    // frame leaves over.
+    void SetDesktopColor(gfx::Color color) { m_desktopColor = color; }
 
     // Called with every failure that escapes a message's handler; the loop then goes on.
     void SetFailureHandler(std::function<void(std::exception_ptr)> handler) { m_failureHandler = std::move(handler); }
@@ -106,11 +112,15 @@ private:
     void HandleKey(const InputEvent& event);
     void PrimaryMoved(gfx::Rect place);
     void Paint();
-    void PaintFrameRect(const gfx::PixelView& target, const gfx::Rect& rect, std::exception_ptr& failure);
+    // Paints the frame rectangle `rect` (logical pixels) into `target` at the display scale and
+    // returns the device rectangle it covered.
+    gfx::Rect PaintFrameRect(const gfx::PixelView& target, const gfx::Rect& rect, std::exception_ptr& failure);
     void CheckAgainstReference(const gfx::PixelView& target);
     void WaitUntil(std::int64_t untilMs);
     Window* TopLevelAt(gfx::Point screen) const;
     gfx::Rect FrameRect() const;
+    DisplayMapping CurrentMapping() const;
+    gfx::Rect DeviceFrameRect(gfx::Rect logical) const;
 
     Backend& m_backend;
     std::function<void(std::exception_ptr)> m_failureHandler;
@@ -129,7 +139,10 @@ private:
     Window* m_primary { nullptr };
     Window* m_focus { nullptr };
     Window* m_capture { nullptr };
-    gfx::Rect m_shownRect {};
+    gfx::Rect m_shownRect {};   // logical
+    gfx::Rect m_shownDevice {}; // the native window's place in device pixels
+    int m_scale { 1 }; // the scale the primary window is shown at
+    gfx::Color m_desktopColor { 0 };
     std::uint64_t m_paintCount { 0 };
     bool m_painting { false };
     bool m_referenceCheck { false };

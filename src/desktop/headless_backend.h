@@ -20,6 +20,7 @@ public:
     void WaitForInput(std::int64_t timeoutMs) override;
     std::optional<InputEvent> PollInput() override;
     gfx::Rect WorkArea() override { return m_workArea; }
+    int DisplayScale() override { return m_displayScale; }
     void CreateWindow(gfx::Rect screenRect, const std::string& title) override;
     void ShowWindow(gfx::Rect screenRect, const std::string& title) override;
     void HideWindow() override { m_shown = false; }
@@ -35,6 +36,7 @@ public:
     // a script can answer a modal box that opens later).
     void Advance(std::int64_t ms) { m_now += ms; }
     void SetWorkArea(gfx::Rect area) { m_workArea = area; }
+    void SetDisplayScale(int scale) { m_displayScale = scale; }
     void Inject(InputEvent event) { InjectAt(m_now, std::move(event)); }
     void InjectAt(std::int64_t atMs, InputEvent event);
     // Waiting past this time fails, so that a script that forgets to answer a box ends.
@@ -69,6 +71,7 @@ private:
 
     std::int64_t m_now { 0 };
     gfx::Rect m_workArea;
+    int m_displayScale { 1 };
     struct TimedEvent {
         std::int64_t at;
         InputEvent event;

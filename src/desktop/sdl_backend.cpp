@@ -1,6 +1,7 @@
 #include "desktop/sdl_backend.h"
 
 #include "desktop/sdl_key_map.h"
+#include "desktop/x11_cursor_size.h"
 #include "desktop/x11_error_filter.h"
 #include "desktop/x11_work_area_watch.h"
 
@@ -300,6 +301,12 @@ gfx::Rect SdlBackend::WorkArea()
     m_workAreaKnown = true;
     if (m_workAreaWatch) {
         m_workArea = m_workAreaWatch->Read();
+        const DesktopSettings settings = m_workAreaWatch->ReadSettings();
+        m_displayScale = settings.scale;
+        if (settings.cursorSize != m_cursorSize) {
+            m_cursorSize = settings.cursorSize;
+            m_cursorSizeDue = true;
+        }
         return m_workArea;
     }
     // Without X11 (Wayland) there is no work area to read: the whole output is used.
@@ -310,6 +317,12 @@ gfx::Rect SdlBackend::WorkArea()
     }
     m_workArea = { r.x, r.y, r.w, r.h };
     return m_workArea;
+}
+
+int SdlBackend::DisplayScale()
+{
+    WorkArea(); // brings both up to date
+    return m_displayScale;
 }
 
 void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)
@@ -426,6 +439,17 @@ void SdlBackend::Present(std::span<const gfx::Rect> rects)
 
 void SdlBackend::SetCursor(CursorShape shape)
 {
+    if (m_cursorSizeDue && m_window) {
+        // The desktop's cursor size changed: the cursors are made again at the new size.
+        m_cursorSizeDue = false;
+        SetX11CursorSize(m_window, m_cursorSize);
+        for (SDL_Cursor** made : { &m_arrowCursor, &m_noDropCursor }) {
+            if (*made)
+                SDL_FreeCursor(*made);
+            *made = nullptr;
+        }
+        m_cursorShape.reset();
+    }
     // Setting a cursor is a request to the X server; the window system may ask on every move.
     if (m_cursorShape == shape)
         return;

@@ -2,6 +2,7 @@
 
 #include "desktop/x11_desktop_geometry.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -19,6 +20,7 @@ X11WorkAreaWatch::X11WorkAreaWatch()
     Window root = DefaultRootWindow(display);
     m_workAreaAtom = XInternAtom(display, "_NET_WORKAREA", False);
     m_currentDesktopAtom = XInternAtom(display, "_NET_CURRENT_DESKTOP", False);
+    m_resourcesAtom = XA_RESOURCE_MANAGER;
     XSelectInput(display, root, PropertyChangeMask);
 
     int errorBase = 0;
@@ -54,7 +56,7 @@ bool X11WorkAreaWatch::Changed()
         XNextEvent(display, &event);
         if (event.type == PropertyNotify) {
             Atom atom = event.xproperty.atom;
-            changed = changed || atom == m_workAreaAtom || atom == m_currentDesktopAtom;
+            changed = changed || atom == m_workAreaAtom || atom == m_currentDesktopAtom || atom == m_resourcesAtom;
         } else if (m_randrEventBase >= 0
             && (event.type == m_randrEventBase + RRScreenChangeNotify || event.type == m_randrEventBase + RRNotify)) {
             // Keeps Xlib's idea of the screen's size up to date.
@@ -68,6 +70,11 @@ bool X11WorkAreaWatch::Changed()
 gfx::Rect X11WorkAreaWatch::Read()
 {
     return ReadPrimaryWorkArea(static_cast<Display*>(m_display), m_hasMonitors);
+}
+
+DesktopSettings X11WorkAreaWatch::ReadSettings()
+{
+    return ReadDesktopSettings(m_display);
 }
 
 }

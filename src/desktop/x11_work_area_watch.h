@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/x11_desktop_scale.h"
 #include "gfx/rect.h"
 
 namespace desktop {
@@ -24,11 +25,15 @@ public:
     bool Changed();
     // The primary monitor's work area, read from the server now.
     gfx::Rect Read();
+    // The desktop's scale and cursor size (from the X resources), read from the server now. A
+    // change of the resources counts as a change for Changed().
+    DesktopSettings ReadSettings();
 
 private:
     void* m_display { nullptr }; // Display*
     unsigned long m_workAreaAtom { 0 };
     unsigned long m_currentDesktopAtom { 0 };
+    unsigned long m_resourcesAtom { 0 };
     bool m_hasMonitors { false }; // the server speaks RandR 1.5
     int m_randrEventBase { -1 };  // -1 without RandR
 };

@@ -4,6 +4,7 @@
 #include "forms/error_box.h"
 #include "forms/exception.h"
 #include "forms/form.h"
+#include "forms/system_colors.h"
 #include "gfx/codepage.h"
 
 #include <algorithm>
@@ -168,6 +169,7 @@ TApplication::TApplication(desktop::Desktop& desktop, const std::string& executa
     , m_titleUtf8(gfx::Cp950ToUtf8(m_title))
 {
     m_desktop.SetTitle(m_titleUtf8);
+    m_desktop.SetDesktopColor(ColorToRgb(clBackground));
     if (!icon.Empty())
         m_desktop.GetBackend().SetIcon(icon);
     m_desktop.SetFailureHandler([this](std::exception_ptr failure) { HandleException(failure); });

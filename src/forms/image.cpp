@@ -33,7 +33,10 @@ void TImage::Paint(gfx::Canvas& canvas)
         return;
     const gfx::Rect dest = DestRect(graphic->Width(), graphic->Height());
     const bool scaled = dest.w != graphic->Width() || dest.h != graphic->Height();
-    if (scaled && !PaintingReference() && !m_scaled.Empty() && m_scaled.Width() == dest.w && m_scaled.Height() == dest.h) {
+    // The kept copy is in device pixels, at the canvas's scale.
+    const int scale = canvas.Scale();
+    if (scaled && !PaintingReference() && !m_scaled.Empty() && m_scaled.Width() == dest.w * scale
+        && m_scaled.Height() == dest.h * scale) {
         canvas.DrawBitmap(m_scaled, { dest.x, dest.y });
         return;
     }
@@ -42,8 +45,8 @@ void TImage::Paint(gfx::Canvas& canvas)
     graphic->Draw(canvas, dest);
     if (!scaled || PaintingReference() || !graphic->Opaque())
         return;
-    m_scaled.Resize(dest.w, dest.h);
-    gfx::Canvas offscreen(m_scaled, m_scaled.Bounds());
-    graphic->Draw(offscreen, m_scaled.Bounds());
+    m_scaled.Resize(dest.w * scale, dest.h * scale);
+    gfx::Canvas offscreen(gfx::PixelView(m_scaled), m_scaled.Bounds(), scale);
+    graphic->Draw(offscreen, { 0, 0, dest.w, dest.h });
 }
 }

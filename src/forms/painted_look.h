@@ -18,7 +18,7 @@ class PaintedLook {
 public:
     // Copies the painting of `state` into `canvas` (whose origin is the control's top-left
     // corner), painting it first through `paint(gfx::Canvas&)` into a private bitmap of the given
-    // size when the state differs from the kept one. With `reference` set the painting goes
+    // size, at the canvas's scale, when the state differs from the kept one. With `reference` set the painting goes
     // straight into `canvas`, and the kept one is neither used nor changed.
     template <class Paint>
     void Draw(gfx::Canvas& canvas, int width, int height, const State& state, bool reference, Paint&& paint)
@@ -29,25 +29,28 @@ public:
             paint(canvas);
             return;
         }
-        if (!m_state || !(*m_state == state) || m_pixels.Width() != width || m_pixels.Height() != height) {
+        const int scale = canvas.Scale();
+        if (!m_state || !(*m_state == state) || m_pixels.Width() != width * scale || m_pixels.Height() != height * scale) {
             m_state.reset();
-            m_pixels.Resize(width, height);
-            gfx::Canvas offscreen(m_pixels, m_pixels.Bounds());
+            m_pixels.Resize(width * scale, height * scale);
+            m_scale = scale;
+            gfx::Canvas offscreen(gfx::PixelView(m_pixels), m_pixels.Bounds(), scale);
             paint(offscreen);
             m_state = state;
         }
         canvas.DrawBitmap(m_pixels, {});
     }
 
-    // Whether the kept painting is that of `state` at the given size.
+    // Whether the kept painting is that of `state` at the given size (at the scale last drawn at).
     bool Shows(const State& state, int width, int height) const
     {
-        return m_state && *m_state == state && m_pixels.Width() == width && m_pixels.Height() == height;
+        return m_state && *m_state == state && m_pixels.Width() == width * m_scale && m_pixels.Height() == height * m_scale;
     }
 
 private:
     std::optional<State> m_state;
     gfx::Bitmap m_pixels;
+    int m_scale { 1 };
 };
 
 }

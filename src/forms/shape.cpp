@@ -10,15 +10,16 @@ TShape::TShape(TComponent* owner)
     SetBounds(0, 0, 65, 65);
 }
 
-const TShape::Circle& TShape::CircleLook(gfx::Color pen, gfx::Color brush)
+const TShape::Circle& TShape::CircleLook(const gfx::Canvas& canvas, gfx::Color pen, gfx::Color brush)
 {
-    if (m_circle && m_circle->shape.Width() == std::max(Width(), 0) && m_circle->shape.Height() == std::max(Height(), 0)
-        && m_circle->pen == pen && m_circle->brush == brush)
+    const int scale = canvas.Scale();
+    if (m_circle && m_circle->shape.Width() == std::max(Width(), 0) * scale && m_circle->shape.Height() == std::max(Height(), 0) * scale
+        && m_circle->pen == pen && m_circle->brush == brush && m_circle->scale == scale)
         return *m_circle;
-    gfx::EllipseShape shape(Width(), Height());
+    gfx::EllipseShape shape = canvas.ShapeFor(std::max(Width(), 0), std::max(Height(), 0));
     gfx::Bitmap pixels(shape.Width(), shape.Height());
     gfx::Canvas(pixels, pixels.Bounds()).Ellipse(shape, {}, pen, brush);
-    m_circle.emplace(Circle { std::move(shape), pen, brush, std::move(pixels) });
+    m_circle.emplace(Circle { std::move(shape), pen, brush, scale, std::move(pixels) });
     return *m_circle;
 }
 
@@ -31,7 +32,7 @@ void TShape::Paint(gfx::Canvas& canvas)
         return;
     }
     if (m_shape == TShapeType::stCircle) {
-        const Circle& circle = CircleLook(pen, brush);
+        const Circle& circle = CircleLook(canvas, pen, brush);
         canvas.CopyEllipse(circle.pixels, circle.shape, {});
         return;
     }

@@ -26,15 +26,16 @@ private:
     TShapeType m_shape { TShapeType::stRectangle };
     TColor m_penColor { clBlack };
     TColor m_brushColor { clWhite };
-    // The circle for the current size and colours, drawn once and then copied row by row:
-    // flakes are drawn many times a second.
+    // The circle for the current size, colours and the canvas's scale, drawn once in device
+    // pixels and then copied row by row: flakes are drawn many times a second.
     struct Circle {
         gfx::EllipseShape shape;
         gfx::Color pen;
         gfx::Color brush;
+        int scale;
         gfx::Bitmap pixels;
     };
-    const Circle& CircleLook(gfx::Color pen, gfx::Color brush);
+    const Circle& CircleLook(const gfx::Canvas& canvas, gfx::Color pen, gfx::Color brush);
     std::optional<Circle> m_circle;
 };
 

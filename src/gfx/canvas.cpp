@@ -6,12 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace gfx {
 
-// Every operation below works in target (bitmap) coordinates: it translates its arguments by
-// m_origin, intersects them with m_clip (which always lies inside the bitmap) and then runs plain
-// row-wise loops over the bitmap's memory.
+// Every operation below works in target (bitmap) coordinates: it scales its arguments, moves
+// them by m_origin, intersects them with m_clip (which always lies inside the bitmap) and then
+// runs plain row-wise loops over the bitmap's memory.
 
 namespace {
 
@@ -33,6 +34,35 @@ inline Color BlendPixel(Color dst, Color c, unsigned a)
     return rb | (g << 8);
 }
 
+// `w` / 256 of the way from `a` to `b`, per channel; the top byte is `a`'s.
+inline Color Lerp(Color a, Color b, unsigned w)
+{
+    const unsigned inv = 256 - w;
+    const std::uint32_t rb = (((a & 0xFF00FFu) * inv + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+    const std::uint32_t g = (((a & 0xFF00u) * inv + (b & 0xFF00u) * w) >> 8) & 0xFF00u;
+    return (a & 0xFF000000u) | rb | g;
+}
+
+// The two source pixels a destination pixel lies between and the weight (0..256) of the second.
+struct Sample {
+    int first;
+    int second;
+    unsigned weight;
+};
+
+// Destination pixel `d` of `dstSize` stretched from `srcSize` source pixels: its centre,
+// (d + 0.5) * srcSize / dstSize - 0.5 in the source, in steps of 1/256, kept inside the source.
+Sample SampleAt(int d, int dstSize, int srcSize)
+{
+    const long long pos = ((2LL * d + 1) * srcSize * 256) / (2LL * dstSize) - 128;
+    if (pos <= 0)
+        return { 0, 0, 0 };
+    const int first = static_cast<int>(pos >> 8);
+    if (first >= srcSize - 1)
+        return { srcSize - 1, srcSize - 1, 0 };
+    return { first, first + 1, static_cast<unsigned>(pos & 255) };
+}
+
 
 }
 
@@ -42,27 +72,43 @@ Canvas::Canvas(Bitmap& target, Rect clip)
 }
 
 Canvas::Canvas(PixelView target, Rect clip)
+    : Canvas(target, clip, 1)
+{
+}
+
+Canvas::Canvas(PixelView target, Rect deviceClip, int scale)
     : m_target(target)
-    , m_clip(target.Empty() ? Rect {} : clip.Intersect(target.Bounds()))
+    , m_clip(target.Empty() ? Rect {} : deviceClip.Intersect(target.Bounds()))
+    , m_scale(std::max(scale, 1))
 {
 }
 
 Canvas Canvas::Sub(Point origin, Rect localClip) const
 {
     Canvas sub(*this);
-    sub.m_origin = { m_origin.x + origin.x, m_origin.y + origin.y };
-    sub.m_clip = m_clip.Intersect(localClip.Translated(sub.m_origin.x, sub.m_origin.y));
+    sub.m_origin = ToTarget(origin);
+    sub.m_clip = m_clip.Intersect(sub.ToTarget(localClip));
     return sub;
 }
 
 Rect Canvas::Clip() const
 {
-    return m_clip.Translated(-m_origin.x, -m_origin.y);
+    if (m_scale == 1)
+        return m_clip.Translated(-m_origin.x, -m_origin.y);
+    if (m_clip.Empty())
+        return {};
+    const int s = m_scale;
+    auto floorDiv = [s](int a) { return a >= 0 ? a / s : -((-a + s - 1) / s); };
+    const int left = floorDiv(m_clip.x - m_origin.x);
+    const int top = floorDiv(m_clip.y - m_origin.y);
+    const int right = -floorDiv(m_origin.x - m_clip.Right());
+    const int bottom = -floorDiv(m_origin.y - m_clip.Bottom());
+    return { left, top, right - left, bottom - top };
 }
 
 void Canvas::FillRect(Rect r, Color c)
 {
-    const Rect vis = r.Translated(m_origin.x, m_origin.y).Intersect(m_clip);
+    const Rect vis = ToTarget(r).Intersect(m_clip);
     if (vis.Empty())
         return;
     for (int y = vis.y; y < vis.Bottom(); ++y)
@@ -76,10 +122,14 @@ void Canvas::DrawBitmap(const Bitmap& src, Point at)
 
 void Canvas::DrawBitmapRows(const Bitmap& src, Point at, int rows)
 {
-    rows = std::clamp(rows, 0, src.Height());
-    if (src.Width() <= 0 || rows == 0)
+    CopyRows(src, ToTarget(at), std::clamp(rows, 0, src.Height()));
+}
+
+void Canvas::CopyRows(const Bitmap& src, Point placedAt, int rows)
+{
+    if (src.Width() <= 0 || rows <= 0)
         return;
-    const Rect placed { at.x + m_origin.x, at.y + m_origin.y, src.Width(), rows };
+    const Rect placed { placedAt.x, placedAt.y, src.Width(), rows };
     const Rect vis = placed.Intersect(m_clip);
     if (vis.Empty())
         return;
@@ -94,12 +144,18 @@ void Canvas::StretchBitmap(const Bitmap& src, Rect dst, int rows)
     rows = std::clamp(rows, 0, src.Height());
     if (src.Width() <= 0 || rows == 0 || dst.Empty())
         return;
+    const Rect placed = ToTarget(dst);
     // At natural size every destination pixel is its own source pixel: a plain copy of rows.
-    if (dst.w == src.Width() && dst.h == src.Height()) {
-        DrawBitmapRows(src, { dst.x, dst.y }, rows);
-        return;
-    }
-    const Rect placed = dst.Translated(m_origin.x, m_origin.y);
+    if (placed.w == src.Width() && placed.h == src.Height())
+        CopyRows(src, { placed.x, placed.y }, rows);
+    else if (m_scale == 1)
+        NearestStretch(src, placed, rows);
+    else
+        BilinearStretch(src, placed, rows);
+}
+
+void Canvas::NearestStretch(const Bitmap& src, const Rect& placed, int rows)
+{
     const Rect vis = placed.Intersect(m_clip);
     if (vis.Empty())
         return;
@@ -147,19 +203,63 @@ void Canvas::StretchBitmap(const Bitmap& src, Rect dst, int rows)
     }
 }
 
+void Canvas::BilinearStretch(const Bitmap& src, const Rect& placed, int rows)
+{
+    const Rect vis = placed.Intersect(m_clip);
+    if (vis.Empty())
+        return;
+    // Destination column i takes the source columns either side of its centre's place in the
+    // source, weighted by nearness (8 bits of fraction); the same for rows.
+    std::vector<Sample> columns(static_cast<std::size_t>(vis.w));
+    for (int i = 0; i < vis.w; ++i)
+        columns[static_cast<std::size_t>(i)] = SampleAt(vis.x - placed.x + i, placed.w, src.Width());
+    const std::size_t rowBytes = static_cast<std::size_t>(vis.w) * sizeof(Color);
+
+    Sample prev { -1, -1, 0 };
+    const Color* prevOut = nullptr;
+    for (int y = vis.y; y < vis.Bottom(); ++y) {
+        Sample row = SampleAt(y - placed.y, placed.h, src.Height());
+        if (row.first >= rows)
+            break; // later rows lie further down the source
+        if (row.second >= rows)
+            row = { row.first, row.first, 0 };
+        Color* out = m_target.Row(y) + vis.x;
+        if (row.first == prev.first && row.second == prev.second && row.weight == prev.weight) {
+            std::memcpy(out, prevOut, rowBytes);
+            continue;
+        }
+        const Color* upper = src.Row(row.first);
+        const Color* lower = src.Row(row.second);
+        for (int i = 0; i < vis.w; ++i) {
+            const Sample& col = columns[static_cast<std::size_t>(i)];
+            const Color top = Lerp(upper[col.first], upper[col.second], col.weight);
+            const Color bottom = Lerp(lower[col.first], lower[col.second], col.weight);
+            out[i] = Lerp(top, bottom, row.weight);
+        }
+        prev = row;
+        prevOut = out;
+    }
+}
+
 void Canvas::Ellipse(Rect box, Color pen, Color brush)
 {
     if (box.Empty())
         return;
-    const Rect placed = box.Translated(m_origin.x, m_origin.y);
+    const Rect placed = ToTarget(box);
     const Rect vis = placed.Intersect(m_clip);
     for (int y = vis.y; y < vis.Bottom(); ++y)
-        EllipseRun(placed, y, EllipseRowRuns(box.w, box.h, y - placed.y), vis, pen, brush);
+        EllipseRun(placed, y, EllipseRowRuns(placed.w, placed.h, y - placed.y, m_scale), vis, pen, brush);
+}
+
+EllipseShape Canvas::ShapeFor(int w, int h) const
+{
+    return EllipseShape(w * m_scale, h * m_scale, m_scale);
 }
 
 void Canvas::Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush)
 {
-    const Rect placed { at.x + m_origin.x, at.y + m_origin.y, shape.Width(), shape.Height() };
+    const Point p = ToTarget(at);
+    const Rect placed { p.x, p.y, shape.Width(), shape.Height() };
     const Rect vis = placed.Intersect(m_clip);
     for (int y = vis.y; y < vis.Bottom(); ++y)
         EllipseRun(placed, y, shape.Row(y - placed.y), vis, pen, brush);
@@ -167,7 +267,8 @@ void Canvas::Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush
 
 void Canvas::CopyEllipse(const Bitmap& src, const EllipseShape& shape, Point at)
 {
-    const Rect placed { at.x + m_origin.x, at.y + m_origin.y, std::min(shape.Width(), src.Width()), std::min(shape.Height(), src.Height()) };
+    const Point p = ToTarget(at);
+    const Rect placed { p.x, p.y, std::min(shape.Width(), src.Width()), std::min(shape.Height(), src.Height()) };
     const Rect vis = placed.Intersect(m_clip);
     for (int y = vis.y; y < vis.Bottom(); ++y) {
         const EllipseRowRuns& row = shape.Row(y - placed.y);
@@ -221,6 +322,10 @@ void Canvas::DottedFrame(Rect r, Color c)
     // even, so the top-left corner is drawn and the dots keep their rhythm around the corners.
     if (r.Empty())
         return;
+    if (m_scale != 1) {
+        ScaledDottedFrame(r, c);
+        return;
+    }
     const Rect placed = r.Translated(m_origin.x, m_origin.y);
     const Rect& clip = m_clip;
 
@@ -256,18 +361,45 @@ void Canvas::DottedFrame(Rect r, Color c)
     }
 }
 
+void Canvas::ScaledDottedFrame(Rect r, Color c)
+{
+    // The same dots as at scale 1, each a square of scale x scale device pixels.
+    auto dot = [&](int x, int y) {
+        if ((((x - r.x) + (y - r.y)) & 1) == 0)
+            FillRect({ x, y, 1, 1 }, c);
+    };
+    for (int x = r.x; x < r.Right(); ++x) {
+        dot(x, r.y);
+        if (r.h > 1)
+            dot(x, r.Bottom() - 1);
+    }
+    for (int y = r.y + 1; y < r.Bottom() - 1; ++y) {
+        dot(r.x, y);
+        if (r.w > 1)
+            dot(r.Right() - 1, y);
+    }
+}
+
 void Canvas::Text(const Font& font, Point at, std::string_view utf8, Color c)
 {
     if (utf8.empty() || m_clip.Empty())
         return;
-    font.Draw(*this, at.x, at.y, utf8, c);
+    if (m_scale == 1) {
+        font.Draw(*this, at.x, at.y, utf8, c);
+        return;
+    }
+    // The font engine renders the text at the scaled size into device pixels.
+    Canvas device(*this);
+    device.m_scale = 1;
+    font.AtScale(m_scale).Draw(device, at.x * m_scale, at.y * m_scale, utf8, c);
 }
 
 void Canvas::BlendMask(Point at, const std::uint8_t* mask, int width, int height, int pitch, Color c)
 {
     if (mask == nullptr || width <= 0 || height <= 0)
         return;
-    const Rect placed { at.x + m_origin.x, at.y + m_origin.y, width, height };
+    const Point p = ToTarget(at);
+    const Rect placed { p.x, p.y, width, height };
     const Rect vis = placed.Intersect(m_clip);
     if (vis.Empty())
         return;

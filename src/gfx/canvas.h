@@ -16,32 +16,46 @@ class Font;
 // Draws into a Bitmap, or pixels held elsewhere, through a local coordinate system (an origin
 // inside the pixels) and a clip rectangle. Every operation is clipped to the clip rectangle and to
 // the pixels' bounds.
+//
+// A canvas has a scale: each local pixel covers scale x scale device pixels (the target's), so a
+// program laid out in its own pixels is drawn at the resolution of a high-density display. Lines,
+// frames and fills grow by the scale; text is drawn by the font engine at the scaled size,
+// ellipses are worked out at device resolution with a pen `scale` pixels wide, and enlarged
+// pictures are filtered. At scale 1 local and device pixels are the same.
 class Canvas {
 public:
     Canvas(Bitmap& target, Rect clip);
     Canvas(PixelView target, Rect clip);
+    // A canvas of the given scale; `deviceClip` is in the target's pixels.
+    Canvas(PixelView target, Rect deviceClip, int scale);
 
     // A canvas whose local (0, 0) lies at `origin` of this one, clipped further to `localClip`
     // (given in the new canvas's coordinates).
     Canvas Sub(Point origin, Rect localClip) const;
 
-    // The clip rectangle in local coordinates.
+    // The clip rectangle in local coordinates (every local pixel the device clip touches).
     Rect Clip() const;
+    int Scale() const { return m_scale; }
 
     void FillRect(Rect r, Color c);
-    // Opaque copy at natural size with the source's top-left pixel at `at`.
+    // Opaque copy of device pixels, one for one, with the source's top-left pixel at `at`.
     void DrawBitmap(const Bitmap& src, Point at);
     // Only the first `rows` rows of the source count; the rest of the source is left undrawn.
     void DrawBitmapRows(const Bitmap& src, Point at, int rows);
-    // Scales the source into `dst` without smoothing: each destination pixel takes the colour of
-    // source pixel (dx * srcW / dstW, dy * srcH / dstH). Source rows at or past `rows` are not drawn.
+    // Scales the source into `dst` (the device pixels it covers). At scale 1 without smoothing:
+    // each destination pixel takes the colour of source pixel (dx * srcW / dstW, dy * srcH / dstH).
+    // At a larger scale a picture of another size is filtered bilinearly, as suits a photograph.
+    // Source rows at or past `rows` are not drawn.
     void StretchBitmap(const Bitmap& src, Rect dst, int rows);
     // The ellipse inscribed in `box`, filled with `brush` and outlined 1 pixel wide with `pen`.
     void Ellipse(Rect box, Color pen, Color brush);
-    // The same with the rows worked out beforehand, the box's top-left corner at `at`.
+    // The same with the rows worked out beforehand in device pixels (see ShapeFor), the box's
+    // top-left corner at `at`.
     void Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush);
-    // Copies the pixels of `src` (the size of `shape`'s box, top-left at `at`) that the ellipse
-    // covers, one run a row: an ellipse drawn once into `src` is drawn again this way.
+    // The device-pixel shape of the ellipse inscribed in a w x h box of this canvas.
+    EllipseShape ShapeFor(int w, int h) const;
+    // Copies the device pixels of `src` (the size of `shape`'s box, top-left at `at`) that the
+    // ellipse covers, one run a row: an ellipse drawn once into `src` is drawn again this way.
     void CopyEllipse(const Bitmap& src, const EllipseShape& shape, Point at);
     void HLine(int x, int y, int length, Color c);
     void VLine(int x, int y, int length, Color c);
@@ -52,16 +66,24 @@ public:
     // UTF-8 text, its top-left corner at `at` (the top of the font's line), anti-aliased.
     void Text(const Font& font, Point at, std::string_view utf8, Color c);
     // Blends `c` into the canvas through an 8-bit coverage mask (0 leaves the pixel, 255 paints
-    // it opaque) of `width` x `height` whose top-left pixel lies at `at`; `pitch` is the number
-    // of bytes from one mask row to the next. Fonts draw their glyphs with it.
+    // it opaque) of `width` x `height` device pixels whose top-left pixel lies at `at`; `pitch` is
+    // the number of bytes from one mask row to the next. Fonts draw their glyphs with it.
     void BlendMask(Point at, const std::uint8_t* mask, int width, int height, int pitch, Color c);
 
 private:
+    // A local rectangle or point in target coordinates.
+    Rect ToTarget(Rect r) const { return { r.x * m_scale + m_origin.x, r.y * m_scale + m_origin.y, r.w * m_scale, r.h * m_scale }; }
+    Point ToTarget(Point p) const { return { p.x * m_scale + m_origin.x, p.y * m_scale + m_origin.y }; }
     void EllipseRun(const Rect& placed, int y, const EllipseRowRuns& row, const Rect& vis, Color pen, Color brush);
+    void CopyRows(const Bitmap& src, Point placedAt, int rows);
+    void NearestStretch(const Bitmap& src, const Rect& placed, int rows);
+    void BilinearStretch(const Bitmap& src, const Rect& placed, int rows);
+    void ScaledDottedFrame(Rect r, Color c);
 
     PixelView m_target;
-    Point m_origin {};
-    Rect m_clip {}; // in target coordinates
+    Point m_origin {}; // in target coordinates
+    Rect m_clip {};    // in target coordinates
+    int m_scale { 1 };
 };
 
 }

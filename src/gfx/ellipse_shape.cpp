@@ -54,11 +54,25 @@ Span EllipseRow(int w, int h, int j)
 
 }
 
-EllipseRowRuns::EllipseRowRuns(int w, int h, int j)
+EllipseRowRuns::EllipseRowRuns(int w, int h, int j, int penWidth)
 {
     const Span here = EllipseRow(w, h, j);
     if (here.left >= here.right)
         return;
+    if (penWidth > 1) {
+        const int inset = penWidth - 1;
+        left = here.left;
+        right = here.right;
+        innerLeft = innerRight = right;
+        if (w - 2 * inset <= 0 || h - 2 * inset <= 0)
+            return; // all pen
+        const EllipseRowRuns inner(w - 2 * inset, h - 2 * inset, j - inset);
+        if (inner.innerLeft < inner.innerRight) {
+            innerLeft = inner.innerLeft + inset;
+            innerRight = inner.innerRight + inset;
+        }
+        return;
+    }
     // A pixel of the ellipse is outline when one of its four neighbours lies outside the
     // ellipse: the row's two ends, and the columns that the row above or below lacks.
     const Span above = EllipseRow(w, h, j - 1);
@@ -73,13 +87,13 @@ EllipseRowRuns::EllipseRowRuns(int w, int h, int j)
     right = here.right;
 }
 
-EllipseShape::EllipseShape(int width, int height)
+EllipseShape::EllipseShape(int width, int height, int penWidth)
     : m_width(std::max(width, 0))
     , m_height(std::max(height, 0))
 {
     m_rows.reserve(static_cast<std::size_t>(m_height));
     for (int j = 0; j < m_height; ++j)
-        m_rows.emplace_back(m_width, m_height, j);
+        m_rows.emplace_back(m_width, m_height, j, penWidth);
 }
 
 }

@@ -14,15 +14,16 @@ struct EllipseRowRuns {
     int right { 0 };
 
     EllipseRowRuns() = default;
-    // Row `j` (0 at the top) of the ellipse in a w x h box.
-    EllipseRowRuns(int w, int h, int j);
+    // Row `j` (0 at the top) of the ellipse in a w x h box, outlined `penWidth` pixels wide: the
+    // inside is that of the ellipse in the box made smaller by penWidth - 1 on every side.
+    EllipseRowRuns(int w, int h, int j, int penWidth = 1);
 };
 
 // The rows of the ellipse inscribed in a w x h box, worked out once: a control that draws the
 // same ellipse many times a second keeps one.
 class EllipseShape {
 public:
-    EllipseShape(int width, int height);
+    EllipseShape(int width, int height, int penWidth = 1);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

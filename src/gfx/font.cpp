@@ -477,7 +477,7 @@ private:
     mutable std::unordered_map<char32_t, std::int32_t> m_others;
 };
 
-std::shared_ptr<const Font> CreateFont(const std::shared_ptr<FreeType>& freeType, const std::shared_ptr<FontWarnings>& warnings,
+std::shared_ptr<Font> CreateFont(const std::shared_ptr<FreeType>& freeType, const std::shared_ptr<FontWarnings>& warnings,
     const std::string& family, int pixelHeight, bool bold)
 {
     PatternPtr request = Request(family, pixelHeight, bold, kLatinLanguage);
@@ -512,8 +512,23 @@ struct FontLibrary::State {
     std::map<std::tuple<std::string, int, bool>, std::shared_ptr<const Font>> fonts;
 };
 
+const Font& Font::AtScale(int scale) const
+{
+    if (scale <= 1)
+        return *this;
+    for (const auto& [known, font] : m_scaled) {
+        if (known == scale)
+            return *font;
+    }
+    std::shared_ptr<const Font> scaled = m_openAtSize ? m_openAtSize(m_pixelHeight * scale) : nullptr;
+    if (!scaled)
+        return *this;
+    m_scaled.emplace_back(scale, scaled);
+    return *scaled;
+}
+
 FontLibrary::FontLibrary()
-    : m_state(std::make_unique<State>())
+    : m_state(std::make_shared<State>())
 {
 }
 
@@ -526,13 +541,23 @@ void FontLibrary::SetWarningSink(std::function<void(const std::string&)> sink)
 
 std::shared_ptr<const Font> FontLibrary::Open(const std::string& family, int pixelHeight, bool bold)
 {
+    return OpenIn(m_state, family, pixelHeight, bold);
+}
+
+std::shared_ptr<const Font> FontLibrary::OpenIn(const std::shared_ptr<State>& state, const std::string& family, int pixelHeight, bool bold)
+{
     pixelHeight = std::max(1, pixelHeight);
     auto key = std::make_tuple(family, pixelHeight, bold);
-    const auto it = m_state->fonts.find(key);
-    if (it != m_state->fonts.end())
+    const auto it = state->fonts.find(key);
+    if (it != state->fonts.end())
         return it->second;
-    std::shared_ptr<const Font> font = CreateFont(m_state->freeType, m_state->warnings, family, pixelHeight, bold);
-    m_state->fonts.emplace(std::move(key), font);
+    std::shared_ptr<Font> font = CreateFont(state->freeType, state->warnings, family, pixelHeight, bold);
+    // A weak link: the library's fonts must not keep the library alive.
+    font->m_openAtSize = [weak = std::weak_ptr<State>(state), family, bold](int size) -> std::shared_ptr<const Font> {
+        const std::shared_ptr<State> library = weak.lock();
+        return library ? OpenIn(library, family, size, bold) : nullptr;
+    };
+    state->fonts.emplace(std::move(key), font);
     return font;
 }
 

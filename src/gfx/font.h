@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace gfx {
 
@@ -26,6 +28,10 @@ public:
     int LineHeight() const { return Ascent() + Descent(); }
     virtual int TextWidth(std::string_view utf8) const = 0;
 
+    // The same font at `scale` times the pixel size, from the library this font came from (kept
+    // once asked for); the font itself at scale 1, or when its library is gone.
+    const Font& AtScale(int scale) const;
+
 protected:
     explicit Font(int pixelHeight)
         : m_pixelHeight(pixelHeight)
@@ -34,10 +40,14 @@ protected:
 
 private:
     friend class Canvas;
+    friend class FontLibrary;
     // Blends the text into the canvas with its line's top-left corner at (x, y) in canvas coordinates.
     virtual void Draw(Canvas& canvas, int x, int y, std::string_view utf8, Color c) const = 0;
 
     int m_pixelHeight;
+    // Opens this font at another pixel size; set by the library.
+    std::function<std::shared_ptr<const Font>(int pixelHeight)> m_openAtSize;
+    mutable std::vector<std::pair<int, std::shared_ptr<const Font>>> m_scaled;
 };
 
 // Opens fonts and keeps them: asking twice for the same font gives the same object, with the
@@ -60,7 +70,9 @@ public:
 
 private:
     struct State;
-    std::unique_ptr<State> m_state;
+    static std::shared_ptr<const Font> OpenIn(const std::shared_ptr<State>& state, const std::string& family, int pixelHeight, bool bold);
+
+    std::shared_ptr<State> m_state;
 };
 
 }

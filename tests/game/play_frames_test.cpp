@@ -1,6 +1,6 @@
 // A whole play session, frame by frame: every frame the paints leave must be exactly the frame a
 // full repaint with every shortcut and cache off draws, whatever the window system does to get
-// there faster.
+// there faster, at a display scale of 1 and of 2.
 #include "support/game_session.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
@@ -34,8 +34,9 @@ InputEvent Mouse(InputEvent::Kind kind, gfx::Point pos)
 
 // What a player does: arrows (the first one moves the focus to the key box), a typed letter, Tab
 // to the exit button and back, a drag of the player picture that cannot be dropped, a press on the
-// exit button released away from it (no click), a lost window content, and more arrows.
-void ScriptInput(desktop::HeadlessBackend& backend)
+// exit button released away from it (no click), a lost window content, and more arrows. Mouse
+// positions are the game's, given to the backend in device pixels.
+void ScriptInput(desktop::HeadlessBackend& backend, int scale)
 {
     using K = InputEvent::Kind;
     const struct {
@@ -62,28 +63,32 @@ void ScriptInput(desktop::HeadlessBackend& backend)
     backend.InjectAt(1700, KeyEvent(K::KeyDown, 'A'));
     backend.InjectAt(1700, typed);
 
-    backend.InjectAt(3100, Mouse(K::MouseDown, { 690, 450 }));
-    backend.InjectAt(3300, Mouse(K::MouseMove, { 500, 300 }));
-    backend.InjectAt(3500, Mouse(K::MouseUp, { 500, 300 }));
-    backend.InjectAt(3900, Mouse(K::MouseDown, { 260, 15 }));
-    backend.InjectAt(3950, Mouse(K::MouseMove, { 260, 100 }));
-    backend.InjectAt(4000, Mouse(K::MouseUp, { 260, 100 }));
+    backend.InjectAt(3100, Mouse(K::MouseDown, { 690 * scale, 450 * scale }));
+    backend.InjectAt(3300, Mouse(K::MouseMove, { 500 * scale, 300 * scale }));
+    backend.InjectAt(3500, Mouse(K::MouseUp, { 500 * scale, 300 * scale }));
+    backend.InjectAt(3900, Mouse(K::MouseDown, { 260 * scale, 15 * scale }));
+    backend.InjectAt(3950, Mouse(K::MouseMove, { 260 * scale, 100 * scale }));
+    backend.InjectAt(4000, Mouse(K::MouseUp, { 260 * scale, 100 * scale }));
     InputEvent exposed;
     exposed.kind = K::Exposed;
     backend.InjectAt(6000, exposed);
 }
 
-TEST(PlayFrames, EveryFramePaintedInAScriptedSessionEqualsAFullRepaint)
+class PlayFrames : public ::testing::TestWithParam<int> { };
+
+TEST_P(PlayFrames, EveryFramePaintedInAScriptedSessionEqualsAFullRepaint)
 {
+    const int scale = GetParam();
     TempCurrentDir dir;
     fixtures::WriteFile("1.jpg", fixtures::EncodeJpeg({ .width = 120, .height = 90, .gradient = true }));
     fixtures::WriteFile("2.jpg", fixtures::EncodeJpeg({ .width = 50, .height = 80, .red = 30, .green = 200, .blue = 60 }));
     fixtures::WriteFile("3.jpg", fixtures::EncodeJpeg({ .width = 64, .height = 48, .progressive = true, .gradient = true }));
 
-    GameSession game;
+    GameSession game({ 0, 0, 1024 * scale, 738 * scale });
+    game.backend.SetDisplayScale(scale);
     std::mt19937 engine(20261215);
     game.app->Random().SetScript([&engine](int n) { return n > 0 ? static_cast<int>(engine() % static_cast<unsigned>(n)) : 0; });
-    ScriptInput(game.backend);
+    ScriptInput(game.backend, scale);
     game.desktop.SetReferenceCheck(true);
     game.Show();
 
@@ -95,5 +100,8 @@ TEST(PlayFrames, EveryFramePaintedInAScriptedSessionEqualsAFullRepaint)
     // The session must reach the paths that matter: hits change both boxes, a wrap resets them.
     EXPECT_GT(Game.HitCount, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, PlayFrames, ::testing::Values(1, 2),
+    [](const ::testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
 
 }
