@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/backend.h"
+#include "desktop/background_work.h"
 #include "desktop/input_event.h"
 #include "desktop/invalid_region.h"
 #include "desktop/timer_list.h"
@@ -11,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace desktop {
@@ -36,6 +38,11 @@ public:
     void SetFailureHandler(std::function<void(std::exception_ptr)> handler) { m_failureHandler = std::move(handler); }
 
     void Post(std::function<void()> message);
+    // Runs `work` on a worker thread (one piece at a time, in order) and hands the message it
+    // returns (if any) to the loop as a posted message. Work must not touch the windows; work
+    // still waiting when the Desktop ends is dropped, and the piece running is waited for, so its
+    // owner asks it to stop first.
+    void RunInBackground(BackgroundWork::Work work);
     // Asks the loop to end; Run returns once it takes the request.
     void PostQuit();
     bool QuitTaken() const { return m_quitTaken; }
@@ -78,6 +85,10 @@ public:
 private:
     enum class Step { Handled, Idle, Quit };
     Step HandleOne();
+    void TakeBackgroundResults();
+    // On a virtual clock, background work takes no time: the loop waits for it to finish before
+    // the clock moves on or the loop returns. True when results are there to hand out.
+    bool SettleBackgroundWork();
     void Dispatch(const std::function<void()>& handler);
     void HandleInput(const InputEvent& event);
     void HandleMouse(const InputEvent& event);
@@ -106,6 +117,7 @@ private:
     std::uint64_t m_paintCount { 0 };
     bool m_painting { false };
     std::string m_title;
+    std::unique_ptr<BackgroundWork> m_background; // made with the first background work; last, so it ends first
 };
 
 }
