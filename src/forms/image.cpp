@@ -1,5 +1,7 @@
 #include "forms/image.h"
 
+#include "desktop/desktop.h"
+#include "forms/application.h"
 #include "forms/picture_placement.h"
 
 namespace forms {
@@ -8,6 +10,11 @@ TImage::TImage(TComponent* owner)
     : TGraphicControl(owner)
 {
     m_picture.OnChange = [this] { Invalidate(); };
+    // New pictures are decoded beside the loop, for the place they are drawn at, so that the game
+    // never waits for a decoder.
+    m_picture.DecodeInBackground(
+        [this](std::function<std::function<void()>()> work) { DesktopOf(this).RunInBackground(std::move(work)); },
+        [this](int w, int h) { return DestRect(w, h); });
 }
 
 gfx::Rect TImage::DestRect(int w, int h) const
