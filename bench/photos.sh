@@ -2,7 +2,7 @@
 # The game with a user's own photos as its player pictures, in a private Xvfb, against the game
 # with the sample pictures: steady CPU with three distinct 12-megapixel photos and with three
 # 48-megapixel ones; and with one large photo of a kind that is slow to decode (48-megapixel
-# progressive, 24-megapixel arithmetic-coded) as 1.jpg, 2.jpg and 3.jpg, the longest wait between
+# progressive, 24-megapixel arithmetic-coded) as 1.jpg beside the samples, the longest wait between
 # two frames in the first seconds, the peak memory and the memory ten seconds later. The photos
 # are made here (write_photo) and go with the temporary folder. Prints a markdown table.
 #
@@ -44,8 +44,8 @@ check_setup()
     [[ -f "$GAP_SHIM" ]] || die "$GAP_SHIM is missing: build first (make build)"
 }
 
-# A folder under the temporary folder with 1.jpg, 2.jpg and 3.jpg written by write_photo: one
-# picture per line of arguments ("WIDTH HEIGHT [options]"), or one for all three.
+# A folder under the temporary folder with 1.jpg, 2.jpg and 3.jpg written by write_photo, one
+# picture per argument ("WIDTH HEIGHT [options]"); the sample pictures fill in the rest.
 photo_folder()
 {
     local dir="$BENCH_TMP/$1" n=1 spec
@@ -57,7 +57,7 @@ photo_folder()
         n=$((n + 1))
     done
     while ((n <= 3)); do
-        cp "$dir/1.jpg" "$dir/$n.jpg"
+        cp "$PICTURES/$n.jpg" "$dir/$n.jpg"
         n=$((n + 1))
     done
     echo "$dir"

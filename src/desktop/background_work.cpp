@@ -1,5 +1,8 @@
 #include "desktop/background_work.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace desktop {
 
 BackgroundWork::BackgroundWork(std::function<void()> wake)
@@ -48,6 +51,10 @@ void BackgroundWork::WaitUntilIdle()
 
 void BackgroundWork::Serve()
 {
+    // Nothing done here is urgent, and the loop's thread must never wait for a core while this
+    // one decodes: on Linux a thread has a nice value of its own. Failing to lower it changes
+    // nothing but the priority.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });

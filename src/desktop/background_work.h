@@ -33,6 +33,9 @@ public:
     void WaitUntilIdle();
 
 private:
+    // The worker's priority below the loop's (a nice value; 19 is the lowest).
+    static constexpr int kNiceness = 10;
+
     void Serve();
 
     std::function<void()> m_wake;

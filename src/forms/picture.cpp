@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <malloc.h>
+
 namespace forms {
 
 namespace {
@@ -27,7 +29,7 @@ std::string LowerExtension(const std::string& fileName)
 struct TPicture::Decode {
     std::string fileName;
     PictureKey key;
-    std::vector<std::uint8_t> data;
+    PictureBytes data;
     gfx::JpegInfo info;
     gfx::Rect dest;
     std::atomic<bool> stop { false };
@@ -88,12 +90,12 @@ void TPicture::LoadFromFile(const std::string& fileName)
     if (ext != "jpg" && ext != "jpeg")
         throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
     PictureFile file(fileName);
-    std::vector<std::uint8_t> data;
+    PictureBytes data;
     std::optional<PictureKey> key = KnownKey(file);
     if (!key) {
         data = file.ReadWhole();
         ++m_counts.fileReads;
-        key = KeyOf(data);
+        key = KeyOf(data.Bytes());
         // A file changed a moment ago may change again within the same step of the clock that
         // stamps its times, so its identity is not trusted yet.
         if (file.Settled())
@@ -115,21 +117,22 @@ void TPicture::LoadFromFile(const std::string& fileName)
     }
     if (!m_runner) {
         ++m_counts.decodes;
-        SetGraphic(std::make_unique<TJPEGImage>(std::move(data), key));
+        const std::span<const std::uint8_t> bytes = data.Bytes();
+        SetGraphic(std::make_unique<TJPEGImage>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), key));
         return;
     }
     StartDecode(fileName, *key, std::move(data));
 }
 
-void TPicture::StartDecode(const std::string& fileName, const PictureKey& key, std::vector<std::uint8_t> data)
+void TPicture::StartDecode(const std::string& fileName, const PictureKey& key, PictureBytes data)
 {
     auto decode = std::make_shared<Decode>();
     decode->fileName = fileName;
     decode->key = key;
     // The header is read here, so that its faults fail the load itself.
-    if (!data.empty()) {
+    if (!data.Empty()) {
         try {
-            decode->info = gfx::ReadJpegHeader(data);
+            decode->info = gfx::ReadJpegHeader(data.Bytes());
         } catch (const gfx::JpegError& e) {
             ThrowJpegFault(e.Code());
         }
@@ -149,8 +152,11 @@ void TPicture::StartDecode(const std::string& fileName, const PictureKey& key, s
     m_runner([decode, self]() -> std::function<void()> {
         if (decode->stop)
             return nullptr;
-        decode->result = DecodeForDrawing(decode->data, decode->info, decode->dest, &decode->stop);
+        decode->result = DecodeForDrawing(decode->data.Bytes(), decode->info, decode->dest, &decode->stop);
         decode->data = {};
+        // The decoder's working memory (tens of megabytes for a large photo) goes back to the
+        // system now, not whenever the allocator next trims.
+        ::malloc_trim(0);
         return [decode, self] {
             if (auto picture = self.lock())
                 (*picture)->Decoded(decode);

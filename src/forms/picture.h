@@ -2,6 +2,7 @@
 
 #include "forms/graphic.h"
 #include "forms/jpeg_image.h"
+#include "forms/picture_bytes.h"
 #include "forms/picture_cache.h"
 #include "forms/picture_file_keys.h"
 #include "gfx/rect.h"
@@ -64,7 +65,7 @@ private:
     std::optional<PictureKey> KnownKey(const PictureFile& file) const;
     bool ShowsWithoutBytes(const PictureKey& key) const;
     bool Decoding(const PictureKey& key) const;
-    void StartDecode(const std::string& fileName, const PictureKey& key, std::vector<std::uint8_t> data);
+    void StartDecode(const std::string& fileName, const PictureKey& key, PictureBytes data);
     void Decoded(const std::shared_ptr<Decode>& decode);
 
     std::unique_ptr<TGraphic> m_graphic;

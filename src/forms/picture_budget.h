@@ -9,11 +9,12 @@ namespace forms {
 // before it is read. The codec's working memory is what the file's own data can justify: a
 // progressive picture keeps all its coefficients (128 bytes per block of 8 x 8 samples), which
 // for a real photograph comes to a few to a few dozen times its file's size, so a file may have
-// kDecodeBytesPerFileByte times its size, and at least kMinDecodeMemory whatever it holds. The
+// kDecodeBytesPerFileByte times its size, and at least kMinDecodeMemory whatever it holds (enough
+// for a million blocks: a smooth 24-megapixel or 4:4:4 wallpaper-sized picture compresses well). The
 // file's bytes and the codec's work together stay within kPictureMemoryCeiling, so that a decode
 // keeps the whole game well under 256 MiB.
 inline constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
-inline constexpr std::size_t kMinDecodeMemory = 64u << 20;
+inline constexpr std::size_t kMinDecodeMemory = 128u << 20;
 inline constexpr std::size_t kDecodeBytesPerFileByte = 64;
 inline constexpr std::size_t kPictureMemoryCeiling = 208u << 20;
 

@@ -63,19 +63,19 @@ bool ChangedTooRecently(const FileIdentity& identity)
 }
 
 // Reads up to `limit` bytes; stops early at the end of the file.
-std::vector<std::uint8_t> ReadUpTo(int fd, std::size_t limit)
+PictureBytes ReadUpTo(int fd, std::size_t limit)
 {
-    std::vector<std::uint8_t> data(limit);
+    PictureBytes data(limit);
     std::size_t got = 0;
     while (got < limit) {
-        const ssize_t n = ::read(fd, data.data() + got, limit - got);
+        const ssize_t n = ::read(fd, data.Data() + got, limit - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    data.resize(got);
+    data.Shrink(got);
     return data;
 }
 
@@ -83,8 +83,8 @@ std::vector<std::uint8_t> ReadUpTo(int fd, std::size_t limit)
 // else as what it is, not a JPEG file.
 [[noreturn]] void RefuseLargeFile(int fd)
 {
-    const std::vector<std::uint8_t> start = ReadUpTo(fd, 2);
-    if (start.size() < 2 || start[0] != 0xFF || start[1] != 0xD8)
+    const PictureBytes start = ReadUpTo(fd, 2);
+    if (start.Size() < 2 || start.Bytes()[0] != 0xFF || start.Bytes()[1] != 0xD8)
         throw EJPEG(JpegErrorMessage(gfx::kJpegErrorNotJpeg));
     throw EOutOfMemory("Out of memory");
 }
@@ -119,12 +119,12 @@ PictureFile::~PictureFile()
     ::close(m_fd);
 }
 
-std::vector<std::uint8_t> PictureFile::ReadWhole()
+PictureBytes PictureFile::ReadWhole()
 {
     if (static_cast<std::uint64_t>(m_identity.size) > kMaxPictureFileBytes)
         RefuseLargeFile(m_fd);
     // One byte more than the size tells a file that grew while being read.
-    std::vector<std::uint8_t> data = ReadUpTo(m_fd, static_cast<std::size_t>(m_identity.size) + 1);
+    PictureBytes data = ReadUpTo(m_fd, static_cast<std::size_t>(m_identity.size) + 1);
 
     // A writer that came while the file was read breaks the lease; without a lease, a file whose
     // size or times changed was written meanwhile, and one changed a moment ago may still be
@@ -136,14 +136,9 @@ std::vector<std::uint8_t> PictureFile::ReadWhole()
     } else if (::fstat(m_fd, &after) != 0 || !(IdentityOf(after) == m_identity) || !m_settled) {
         CannotOpen(m_fileName);
     }
-    if (data.size() != static_cast<std::size_t>(m_identity.size))
+    if (data.Size() != static_cast<std::size_t>(m_identity.size))
         CannotOpen(m_fileName);
     return data;
-}
-
-std::vector<std::uint8_t> ReadPictureFile(const std::string& fileName)
-{
-    return PictureFile(fileName).ReadWhole();
 }
 
 }

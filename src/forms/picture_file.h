@@ -1,8 +1,9 @@
 #pragma once
 
+#include "forms/picture_bytes.h"
+
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace forms {
 
@@ -39,7 +40,7 @@ public:
     // or (where no read lease could be taken) its change time is too recent to be sure that no
     // writer is still at work; EJPEG ("JPEG error #52") for a file beyond the size limit that is
     // not a JPEG file, and EOutOfMemory for one that is.
-    std::vector<std::uint8_t> ReadWhole();
+    PictureBytes ReadWhole();
 
 private:
     std::string m_fileName;
@@ -48,8 +49,5 @@ private:
     bool m_settled { false };
     FileIdentity m_identity;
 };
-
-// Opens and reads a whole picture file.
-std::vector<std::uint8_t> ReadPictureFile(const std::string& fileName);
 
 }
