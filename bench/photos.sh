@@ -22,9 +22,12 @@ readonly WRITE_PHOTO="$BUILD/bench/write_photo"
 readonly GAP_SHIM="$BUILD/bench/libframe_gap_shim.so"
 readonly PICTURES="$REPO/pictures"
 readonly WORK_AREA="0,0,1024,738"
-# Steady CPU is counted from SETTLE_SECONDS to RUN_SECONDS, as bench/run.sh counts it.
+# Steady CPU is counted from SETTLE_SECONDS to RUN_SECONDS, as bench/run.sh counts it, and again
+# over as long a span after that: a picture is decoded once, when its file is first loaded, and
+# 2.jpg is first loaded at the first uneven tick, which may come within the first span.
 readonly RUN_SECONDS=20
 readonly SETTLE_SECONDS=5
+readonly LATER_SECONDS=35
 readonly CPU_ROUNDS=3
 # The stall is looked for in the first GAP_SECONDS; memory is read again MEMORY_LATER_SECONDS on.
 readonly GAP_SECONDS=5
@@ -68,11 +71,11 @@ memory_kb()
     awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"
 }
 
-# One steady run in FOLDER: program CPU in seconds from SETTLE_SECONDS to RUN_SECONDS. Appends
-# "name seconds" to steady.txt.
+# One steady run in FOLDER: program CPU in seconds per span from SETTLE_SECONDS to RUN_SECONDS
+# and from RUN_SECONDS to LATER_SECONDS. Appends "name first-span later-span" to steady.txt.
 steady_round()
 {
-    local name=$1 dir=$2 start t1 t2 p1 p2
+    local name=$1 dir=$2 start t1 t2 t3 p1 p2 p3
     start_program "$name" "$dir" "$GAME"
     start=$(now_us)
     sleep_until "$start" "$SETTLE_SECONDS"
@@ -83,10 +86,15 @@ steady_round()
     require_running
     t2=$(now_us)
     p2=$(cpu_ns "$PROGRAM_PID")
+    sleep_until "$start" "$LATER_SECONDS"
+    require_running
+    t3=$(now_us)
+    p3=$(cpu_ns "$PROGRAM_PID")
     stop_program
-    awk -v name="$name" -v span="$((RUN_SECONDS - SETTLE_SECONDS))" -v us="$((t2 - t1))" -v p="$((p2 - p1))" \
-        'BEGIN { printf "%s %.4f\n", name, p / 1e9 * span * 1e6 / us }' \
-        | tee -a "$BENCH_TMP/steady.txt" | awk '{ printf "bench:   %-8s program %.3f s\n", $1, $2 }' >&2
+    awk -v name="$name" -v span="$((RUN_SECONDS - SETTLE_SECONDS))" -v us1="$((t2 - t1))" -v c1="$((p2 - p1))" \
+        -v us2="$((t3 - t2))" -v c2="$((p3 - p2))" \
+        'BEGIN { printf "%s %.4f %.4f\n", name, c1 / 1e9 * span * 1e6 / us1, c2 / 1e9 * span * 1e6 / us2 }' \
+        | tee -a "$BENCH_TMP/steady.txt" | awk '{ printf "bench:   %-8s program %.3f s, then %.3f s\n", $1, $2, $3 }' >&2
     sleep "$PAUSE_BETWEEN_RUNS"
 }
 
@@ -128,16 +136,23 @@ print_report()
     echo
     echo "| measure | game with the photos | reference | ratio | goal | met? |"
     echo "| --- | ---: | ---: | ---: | --- | --- |"
-    samples=$(median_of "$steady" samples 2)
-    for name in photos12 photos48; do
-        case $name in
-            photos12) label="three distinct 4000x3000 baseline photos"; goal=1.2 ;;
-            photos48) label="three distinct 8000x6000 baseline photos"; goal=1.3 ;;
+    local column span
+    for column in 2 3; do
+        case $column in
+            2) span="from $SETTLE_SECONDS s to $RUN_SECONDS s" ;;
+            3) span="from $RUN_SECONDS s to $LATER_SECONDS s" ;;
         esac
-        value=$(median_of "$steady" "$name" 2)
-        echo "| program CPU, s per $((RUN_SECONDS - SETTLE_SECONDS)) s (median of $CPU_ROUNDS), $label; reference: the sample pictures" \
-            "| $(printf '%.3f' "$value") | $(printf '%.3f' "$samples") | $(ratio "$value" "$samples") | ≤ $goal × samples" \
-            "| $(met "$value" "$(awk -v s="$samples" -v g="$goal" 'BEGIN { print s * g }')") |"
+        samples=$(median_of "$steady" samples "$column")
+        for name in photos12 photos48; do
+            case $name in
+                photos12) label="three distinct 4000x3000 baseline photos"; goal=1.2 ;;
+                photos48) label="three distinct 8000x6000 baseline photos"; goal=1.3 ;;
+            esac
+            value=$(median_of "$steady" "$name" "$column")
+            echo "| program CPU, s per $((RUN_SECONDS - SETTLE_SECONDS)) s $span (median of $CPU_ROUNDS), $label; reference: the sample pictures" \
+                "| $(printf '%.3f' "$value") | $(printf '%.3f' "$samples") | $(ratio "$value" "$samples") | ≤ $goal × samples" \
+                "| $(met "$value" "$(awk -v s="$samples" -v g="$goal" 'BEGIN { print s * g }')") |"
+        done
     done
     for name in prog48 arith24; do
         case $name in
@@ -168,7 +183,7 @@ main()
     note "photos: $(du -h "$photos12/1.jpg" "$photos48/1.jpg" "$prog48/1.jpg" "$arith24/1.jpg" | awk '{ printf "%s ", $1 }')"
     start_xvfb
     set_work_area "$WORK_AREA" || die "could not set _NET_WORKAREA on the root window"
-    note "steady CPU: $CPU_ROUNDS rounds of the samples, 12 MP and 48 MP photos, ${RUN_SECONDS} s each"
+    note "steady CPU: $CPU_ROUNDS rounds of the samples, 12 MP and 48 MP photos, ${LATER_SECONDS} s each"
     for ((round = 1; round <= CPU_ROUNDS; round++)); do
         steady_round samples "$samples"
         steady_round photos12 "$photos12"
