@@ -66,35 +66,52 @@ photo_folder()
     echo "$dir"
 }
 
+# CPU time, in nanoseconds, of the program's background thread (its picture decodes).
+background_ns()
+{
+    local task run _
+    for task in "/proc/$1"/task/*; do
+        [[ "$(cat "$task/comm" 2>/dev/null)" == background ]] || continue
+        read -r run _ <"$task/schedstat" && echo "$run" && return 0
+    done
+    echo 0
+}
+
 memory_kb()
 {
     awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"
 }
 
 # One steady run in FOLDER: program CPU in seconds per span from SETTLE_SECONDS to RUN_SECONDS
-# and from RUN_SECONDS to LATER_SECONDS. Appends "name first-span later-span" to steady.txt.
+# and from RUN_SECONDS to LATER_SECONDS, and of those the background thread's (first decodes).
+# Appends "name first-span later-span first-background later-background" to steady.txt.
 steady_round()
 {
-    local name=$1 dir=$2 start t1 t2 t3 p1 p2 p3
+    local name=$1 dir=$2 start t1 t2 t3 p1 p2 p3 b1 b2 b3
     start_program "$name" "$dir" "$GAME"
     start=$(now_us)
     sleep_until "$start" "$SETTLE_SECONDS"
     require_running
     t1=$(now_us)
     p1=$(cpu_ns "$PROGRAM_PID")
+    b1=$(background_ns "$PROGRAM_PID")
     sleep_until "$start" "$RUN_SECONDS"
     require_running
     t2=$(now_us)
     p2=$(cpu_ns "$PROGRAM_PID")
+    b2=$(background_ns "$PROGRAM_PID")
     sleep_until "$start" "$LATER_SECONDS"
     require_running
     t3=$(now_us)
     p3=$(cpu_ns "$PROGRAM_PID")
+    b3=$(background_ns "$PROGRAM_PID")
     stop_program
-    awk -v name="$name" -v span="$((RUN_SECONDS - SETTLE_SECONDS))" -v us1="$((t2 - t1))" -v c1="$((p2 - p1))" \
-        -v us2="$((t3 - t2))" -v c2="$((p3 - p2))" \
-        'BEGIN { printf "%s %.4f %.4f\n", name, c1 / 1e9 * span * 1e6 / us1, c2 / 1e9 * span * 1e6 / us2 }' \
-        | tee -a "$BENCH_TMP/steady.txt" | awk '{ printf "bench:   %-8s program %.3f s, then %.3f s\n", $1, $2, $3 }' >&2
+    awk -v name="$name" -v span="$((RUN_SECONDS - SETTLE_SECONDS))" -v us1="$((t2 - t1))" -v us2="$((t3 - t2))" \
+        -v c1="$((p2 - p1))" -v c2="$((p3 - p2))" -v d1="$((b2 - b1))" -v d2="$((b3 - b2))" 'BEGIN {
+            s1 = span * 1e6 / us1 / 1e9; s2 = span * 1e6 / us2 / 1e9
+            printf "%s %.4f %.4f %.4f %.4f\n", name, c1 * s1, c2 * s2, d1 * s1, d2 * s2
+        }' | tee -a "$BENCH_TMP/steady.txt" \
+        | awk '{ printf "bench:   %-8s program %.3f s (decoding %.3f s), then %.3f s (decoding %.3f s)\n", $1, $2, $4, $3, $5 }' >&2
     sleep "$PAUSE_BETWEEN_RUNS"
 }
 
@@ -153,6 +170,18 @@ print_report()
                 "| $(printf '%.3f' "$value") | $(printf '%.3f' "$samples") | $(ratio "$value" "$samples") | ≤ $goal × samples" \
                 "| $(met "$value" "$(awk -v s="$samples" -v g="$goal" 'BEGIN { print s * g }')") |"
         done
+    done
+    # The same without the background thread: what the game costs while no picture is new.
+    for name in photos12 photos48; do
+        case $name in
+            photos12) label="three distinct 4000x3000 baseline photos"; goal=1.2 ;;
+            photos48) label="three distinct 8000x6000 baseline photos"; goal=1.3 ;;
+        esac
+        samples=$(awk '$1 == "samples" { print $2 - $4; print $3 - $5 }' "$steady" | median)
+        value=$(awk -v name="$name" '$1 == name { print $2 - $4; print $3 - $5 }' "$steady" | median)
+        echo "| program CPU less its first decodes (background thread), s per $((RUN_SECONDS - SETTLE_SECONDS)) s, both spans (median of $((2 * CPU_ROUNDS))), $label" \
+            "| $(printf '%.3f' "$value") | $(printf '%.3f' "$samples") | $(ratio "$value" "$samples") | ≤ $goal × samples" \
+            "| $(met "$value" "$(awk -v s="$samples" -v g="$goal" 'BEGIN { print s * g }')") |"
     done
     for name in prog48 arith24; do
         case $name in

@@ -1,5 +1,6 @@
 #include "desktop/background_work.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -55,6 +56,8 @@ void BackgroundWork::Serve()
     // one decodes: on Linux a thread has a nice value of its own. Failing to lower it changes
     // nothing but the priority.
     (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
+    // Named, so that tools (top -H, the benchmarks) can tell its work from the loop's.
+    (void)::pthread_setname_np(::pthread_self(), "background");
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
