@@ -60,14 +60,17 @@ void TPicture::DecodeInBackground(BackgroundRunner runner, std::function<gfx::Re
     m_placement = std::move(placement);
 }
 
+// A picture whose decoding failed does not count: it is loaded again, so that the fault is
+// reported again.
+bool TPicture::Holds(const PictureKey& key) const
+{
+    const auto* held = dynamic_cast<const TJPEGImage*>(m_graphic.get());
+    return held && held->Key() == key && !held->Failed();
+}
+
 bool TPicture::ShowsWithoutBytes(const PictureKey& key) const
 {
-    // A picture whose decoding failed is loaded again instead, so that the fault is reported again.
-    if (const auto* held = dynamic_cast<const TJPEGImage*>(m_graphic.get()); held && held->Key() == key && !held->Failed())
-        return true;
-    if (m_decodedPictures.Contains(key))
-        return true;
-    return Decoding(key);
+    return Holds(key) || m_decodedPictures.Contains(key) || Decoding(key);
 }
 
 bool TPicture::Decoding(const PictureKey& key) const
@@ -105,7 +108,7 @@ void TPicture::LoadFromFile(const std::string& fileName)
     // Whatever this load brings, a decode still awaited for an earlier load is not shown.
     m_awaited.reset();
     // The same bytes as the picture held: nothing to parse, decode or redraw.
-    if (const auto* held = dynamic_cast<const TJPEGImage*>(m_graphic.get()); held && held->Key() == key && !held->Failed())
+    if (Holds(*key))
         return;
     if (auto decoded = m_decodedPictures.Find(*key)) {
         SetGraphic(std::make_unique<TJPEGImage>(*key, std::move(decoded)));

@@ -50,8 +50,8 @@ public:
     // fails the message that brings it.
     void LoadFromFile(const std::string& fileName);
 
-    // Where the picture is drawn, for a graphic of the given size: decodes in the background are
-    // made for that size.
+    // From now on new bytes are decoded by `runner`, for the place `placement` gives a graphic of
+    // their size (where it will be drawn).
     void DecodeInBackground(BackgroundRunner runner, std::function<gfx::Rect(int width, int height)> placement);
 
     const PictureLoadCounts& Counts() const { return m_counts; }
@@ -63,6 +63,7 @@ private:
     struct Decode;
 
     std::optional<PictureKey> KnownKey(const PictureFile& file) const;
+    bool Holds(const PictureKey& key) const;
     bool ShowsWithoutBytes(const PictureKey& key) const;
     bool Decoding(const PictureKey& key) const;
     void StartDecode(const std::string& fileName, const PictureKey& key, PictureBytes data);
