@@ -14,7 +14,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 1200
 
-.PHONY: all run test bench fuzz build deb deps deps-run deps-deb configure configure-game clean
+.PHONY: all run test bench fuzz fuzz-run build deb deps deps-run deps-deb configure configure-game clean
 
 all: build
 
@@ -51,6 +51,10 @@ bench: build
 	@if [ -f bench/run.sh ]; then bash bench/run.sh; else echo "bench/run.sh not found: nothing to run"; fi
 
 fuzz: build
+	$(MAKE) fuzz-run
+
+# The run alone, on a fuzzer built already (a test runs it for a few seconds).
+fuzz-run:
 	bash fuzz/run.sh $(BUILD_DIR)/fuzz/clang/picture_fuzzer $(FUZZ_SECONDS) $(BUILD_DIR)/fuzz/corpus
 
 clean:

@@ -41,22 +41,27 @@ std::uint8_t Channel(int value)
     return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
 }
 
-void FillRow(std::vector<std::uint8_t>& row, int y, int width, int height, NoiseSource& noise)
+void FillRow(std::vector<std::uint8_t>& row, int y, int width, int height, NoiseSource& noise, const PhotoOptions& options)
 {
     for (int x = 0; x < width; ++x) {
         int red = 40 + 180 * x / width;
         int green = 60 + 150 * y / height;
         int blue = 200 - 120 * (x + y) / (width + height);
+        if (options.tinted) {
+            red = (red + static_cast<int>(options.tint >> 16 & 0xFF)) / 2;
+            green = (green + static_cast<int>(options.tint >> 8 & 0xFF)) / 2;
+            blue = (blue + static_cast<int>(options.tint & 0xFF)) / 2;
+        }
         row[3 * x] = Channel(red + noise.Next());
         row[3 * x + 1] = Channel(green + noise.Next());
         row[3 * x + 2] = Channel(blue + noise.Next());
     }
 }
 
-std::vector<std::uint8_t> EncodePhoto(int width, int height, int noiseAmplitude)
+std::vector<std::uint8_t> EncodePhoto(int width, int height, const PhotoOptions& options)
 {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
-    NoiseSource noise(noiseAmplitude);
+    NoiseSource noise(options.noise);
     jpeg_compress_struct codec {};
     JpegErrorJump errors {};
     unsigned char* encoded = nullptr;
@@ -79,9 +84,16 @@ std::vector<std::uint8_t> EncodePhoto(int width, int height, int noiseAmplitude)
     codec.in_color_space = JCS_RGB;
     jpeg_set_defaults(&codec);
     jpeg_set_quality(&codec, Quality, TRUE);
+    if (options.progressive)
+        jpeg_simple_progression(&codec);
+    codec.arith_code = options.arithmetic ? TRUE : FALSE;
+    if (options.fullChroma) {
+        codec.comp_info[0].h_samp_factor = 1;
+        codec.comp_info[0].v_samp_factor = 1;
+    }
     jpeg_start_compress(&codec, TRUE);
     while (codec.next_scanline < codec.image_height) {
-        FillRow(row, static_cast<int>(codec.next_scanline), width, height, noise);
+        FillRow(row, static_cast<int>(codec.next_scanline), width, height, noise, options);
         JSAMPROW rows[1] = { row.data() };
         jpeg_write_scanlines(&codec, rows, 1);
     }
@@ -95,9 +107,9 @@ std::vector<std::uint8_t> EncodePhoto(int width, int height, int noiseAmplitude)
 
 }
 
-void WritePhotoJpeg(const std::string& path, int width, int height, int noise)
+void WritePhotoJpeg(const std::string& path, int width, int height, const PhotoOptions& options)
 {
-    std::vector<std::uint8_t> bytes = EncodePhoto(width, height, noise);
+    std::vector<std::uint8_t> bytes = EncodePhoto(width, height, options);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         throw std::runtime_error("cannot create " + path);

@@ -167,14 +167,27 @@ int main(int argc, char** argv)
     }));
 
     const struct {
+        const char* kind;
         int width, height;
-        int noise;
-    } photos[] = { { 10001, 10000, 1 }, { 10001, 10000, 24 }, { 8000, 6000, 24 }, { 4000, 3000, 24 }, { 100, 75, 24 } };
+        PhotoOptions options;
+    } photos[] = {
+        { "baseline", 10001, 10000, { .noise = 1 } },
+        { "baseline", 10001, 10000, {} },
+        { "baseline", 8000, 6000, {} },
+        { "baseline 4:4:4", 8000, 6000, { .fullChroma = true } },
+        { "progressive", 8000, 6000, { .progressive = true } },
+        { "progressive", 6000, 4000, { .progressive = true } },
+        { "progressive 4:4:4", 5120, 2880, { .progressive = true, .fullChroma = true } },
+        { "arithmetic", 6000, 4000, { .arithmetic = true } },
+        { "baseline", 4000, 3000, {} },
+        { "baseline", 100, 75, {} },
+    };
     for (const auto& p : photos) {
-        const std::string name = std::to_string(p.width) + "x" + std::to_string(p.height);
-        const fs::path folder = FolderWith(work, "photo" + name + "_noise" + std::to_string(p.noise),
-            [&](const fs::path& to) { WritePhotoJpeg(to.string(), p.width, p.height, p.noise); });
-        Report("baseline photo " + name + ", " + std::to_string(fs::file_size(folder / "1.jpg") >> 10) + " KiB", folder);
+        const std::string name = std::string(p.kind) + " photo " + std::to_string(p.width) + "x" + std::to_string(p.height);
+        std::string folderName = "photo" + std::to_string(p.width) + "x" + std::to_string(p.height) + "_noise" + std::to_string(p.options.noise)
+            + (p.options.progressive ? "_progressive" : "") + (p.options.arithmetic ? "_arithmetic" : "") + (p.options.fullChroma ? "_444" : "");
+        const fs::path folder = FolderWith(work, folderName, [&](const fs::path& to) { WritePhotoJpeg(to.string(), p.width, p.height, p.options); });
+        Report(name + ", " + std::to_string(fs::file_size(folder / "1.jpg") >> 10) + " KiB", folder);
     }
 
     // Another program holds the file open for writing (here: this one, which counts the same).

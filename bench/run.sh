@@ -395,6 +395,7 @@ main()
     measure_scaled_display
     run_tick_bench
     print_report | tee "$BUILD/bench/results.md"
+    bash "$BENCH_DIR/photos.sh" "$BUILD" | tee -a "$BUILD/bench/results.md"
     (cd "$BENCH_TMP" && "$BUILD/bench/soak") | tee -a "$BUILD/bench/results.md"
 }
 

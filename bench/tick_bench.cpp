@@ -142,9 +142,10 @@ BENCHMARK(BM_FullRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One iteration is the game's picture tick for a player picture of the given size: the file is
 // loaded into the player picture exactly as the game does it, and the loop paints what was
-// invalidated. The file keeps its bytes, so after the first tick a tick reads the file and finds
-// the picture it already shows: nothing is decoded, invalidated or painted. bench/picture_load
-// measures the first load of a picture.
+// invalidated. The file is left alone, so after the first tick a tick opens the file, finds its
+// identity and times unchanged and goes no further: nothing is read, decoded, invalidated or
+// painted (for the first 200 ms after the file was written it is read and hashed each time, as
+// a file changed a moment ago is). bench/picture_load measures the first load of a picture.
 void BM_PictureTick(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));

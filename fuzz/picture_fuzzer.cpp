@@ -1,6 +1,9 @@
-// Feeds arbitrary bytes through the player picture's load and draw, as the picture tick does:
-// the bytes become the file 1.jpg, which is loaded into a picture, drawn into the player's box,
-// loaded again (the same bytes change nothing) and drawn again.
+// Feeds arbitrary bytes through the player picture's loads and draws, as the picture ticks do:
+// the bytes become the file 1.jpg and the first half of them 3.jpg. One picture loads them
+// directly and draws them into the player's box; another decodes on worker threads, as the game
+// does, and sees 1.jpg change between its loads (cut to its first half, then back) while its
+// decodes are under way, and the two files alternate, so that unchanged files, the cache of
+// decoded pictures and decodes stopped by newer content are all gone through.
 #include "forms/exception.h"
 #include "forms/picture.h"
 #include "forms/picture_placement.h"
@@ -11,7 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -63,6 +69,60 @@ void LoadAndDraw(forms::TPicture& picture, gfx::Bitmap& screen)
     Draw(picture, screen);
 }
 
+// Runs each piece of work on a thread of its own; the messages they return are handed out, in
+// order, when the loop asks.
+class Workers {
+public:
+    void Run(std::function<std::function<void()>()> work) { m_running.push_back(std::async(std::launch::async, std::move(work))); }
+    void HandResultsOut()
+    {
+        for (auto& running : m_running) {
+            if (std::function<void()> message = running.get()) {
+                try {
+                    message();
+                } catch (const forms::Exception&) {
+                }
+            }
+        }
+        m_running.clear();
+    }
+
+private:
+    std::vector<std::future<std::function<void()>>> m_running;
+};
+
+void Load(forms::TPicture& picture, const char* name)
+{
+    try {
+        picture.LoadFromFile(name);
+    } catch (const forms::Exception&) {
+    }
+}
+
+void DecodeInBackground(const std::uint8_t* data, std::size_t size, gfx::Bitmap& screen)
+{
+    Workers workers;
+    {
+        forms::TPicture picture;
+        picture.DecodeInBackground([&](auto work) { workers.Run(std::move(work)); },
+            [](int w, int h) { return PlacePicture(w, h, kBoxWidth, kBoxHeight, kPlayerPlacement); });
+        WriteFile("3.jpg", data, size / 2);
+        Load(picture, "1.jpg");
+        Load(picture, "3.jpg");
+        WriteFile("1.jpg", data, size / 2); // changed while its decode may be under way
+        Load(picture, "1.jpg");
+        workers.HandResultsOut();
+        Draw(picture, screen);
+        WriteFile("1.jpg", data, size);
+        for (const char* name : { "1.jpg", "3.jpg", "1.jpg", "3.jpg" })
+            Load(picture, name);
+        workers.HandResultsOut();
+        Draw(picture, screen);
+        Load(picture, "1.jpg");
+    } // the picture goes while a decode may still run: it stops it
+    workers.HandResultsOut();
+}
+
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -78,5 +138,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gfx::Bitmap screen(kBoxWidth, kBoxHeight);
     LoadAndDraw(picture, screen);
     LoadAndDraw(picture, screen);
+    DecodeInBackground(data, size, screen);
     return 0;
 }

@@ -6,16 +6,21 @@
 # machine runs a hundred times slower than the game, whose time per picture bench/picture_load
 # measures.
 #
-# Usage: run.sh <picture_fuzzer> <seconds> <corpus-dir>
+# Usage: run.sh <picture_fuzzer> <seconds> <corpus-dir>   (paths relative to the current folder)
 set -euo pipefail
 
-fuzzer=$1
+fuzzer=$(realpath "$1")
 seconds=$2
-corpus=$3
+mkdir -p "$3"
+corpus=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 
-mkdir -p "$corpus"
+# The fuzzer writes its picture files into a folder of its own under the temporary folder; this
+# one holds it and goes when the run ends, however it ends.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/picture_fuzzer_run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
 # Findings (crash-*, timeout-*, oom-*) land next to the corpus.
 cd "$(dirname "$corpus")"
-exec "$fuzzer" -max_total_time="$seconds" -timeout=120 -artifact_prefix="$PWD/" -malloc_limit_mb=160 -rss_limit_mb=1024 \
-    -dict="$here/jpeg.dict" -print_final_stats=1 "$corpus" "$here/seeds" "$here/regression"
+TMPDIR=$scratch "$fuzzer" -max_total_time="$seconds" -timeout=120 -artifact_prefix="$PWD/" -malloc_limit_mb=240 \
+    -rss_limit_mb=1024 -dict="$here/jpeg.dict" -print_final_stats=1 "$corpus" "$here/seeds" "$here/regression"

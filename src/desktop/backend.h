@@ -53,6 +53,14 @@ public:
     virtual void CaptureMouse(bool captured) = 0;
     // The window's icon; the pixels' top byte is their alpha (0xAARRGGBB).
     virtual void SetIcon(const gfx::Bitmap& argb) = 0;
+
+    // Work done beside the loop (see Desktop::RunInBackground). Wake may be called from any
+    // thread: it ends a WaitForInput in progress, or the next one, at once. A backend with a
+    // virtual clock settles background work: the loop waits for it to finish before the clock
+    // moves, and hands its results out only while the backend does not hold them.
+    virtual void Wake() { }
+    virtual bool SettlesBackgroundWork() const { return false; }
+    virtual bool HoldsBackgroundResults() const { return false; }
 };
 
 }

@@ -20,6 +20,29 @@ void Desktop::Post(std::function<void()> message)
     m_posted.push_back(std::move(message));
 }
 
+void Desktop::RunInBackground(BackgroundWork::Work work)
+{
+    if (!m_background)
+        m_background = std::make_unique<BackgroundWork>([this] { m_backend.Wake(); });
+    m_background->Run(std::move(work));
+}
+
+void Desktop::TakeBackgroundResults()
+{
+    if (!m_background || m_backend.HoldsBackgroundResults())
+        return;
+    for (std::function<void()>& result : m_background->TakeResults())
+        m_posted.push_back(std::move(result));
+}
+
+bool Desktop::SettleBackgroundWork()
+{
+    if (!m_background || !m_backend.SettlesBackgroundWork())
+        return false;
+    m_background->WaitUntilIdle();
+    return m_background->HasResults() && !m_backend.HoldsBackgroundResults();
+}
+
 void Desktop::PostQuit()
 {
     m_quitPosted = true;
@@ -51,7 +74,7 @@ bool Desktop::RunUntilTime(std::int64_t untilMs)
             return false;
         if (step == Step::Handled)
             continue;
-        if (Now() >= untilMs)
+        if (Now() >= untilMs && !SettleBackgroundWork())
             return true;
         WaitUntil(untilMs);
     }
@@ -61,6 +84,7 @@ Desktop::Step Desktop::HandleOne()
 {
     if (m_quitTaken)
         return Step::Quit;
+    TakeBackgroundResults();
     if (!m_posted.empty()) {
         std::function<void()> message = std::move(m_posted.front());
         m_posted.pop_front();
@@ -110,6 +134,8 @@ void Desktop::Dispatch(const std::function<void()>& handler)
 void Desktop::WaitUntil(std::int64_t untilMs)
 {
     m_inputPollDue = true;
+    if (SettleBackgroundWork())
+        return;
     std::int64_t deadline = untilMs;
     if (std::optional<std::int64_t> due = m_timers.NextDue())
         deadline = std::min(deadline, *due);

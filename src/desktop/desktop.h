@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/backend.h"
+#include "desktop/background_work.h"
 #include "desktop/display_mapping.h"
 #include "desktop/input_event.h"
 #include "desktop/invalid_region.h"
@@ -12,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace desktop {
@@ -42,6 +44,11 @@ public:
     void SetFailureHandler(std::function<void(std::exception_ptr)> handler) { m_failureHandler = std::move(handler); }
 
     void Post(std::function<void()> message);
+    // Runs `work` on a worker thread (one piece at a time, in order) and hands the message it
+    // returns (if any) to the loop as a posted message. Work must not touch the windows; work
+    // still waiting when the Desktop ends is dropped, and the piece running is waited for, so its
+    // owner asks it to stop first.
+    void RunInBackground(BackgroundWork::Work work);
     // Asks the loop to end; Run returns once it takes the request.
     void PostQuit();
     bool QuitTaken() const { return m_quitTaken; }
@@ -89,6 +96,8 @@ public:
     // True while the reference frame is being painted: windows and controls then paint all they
     // cover, the plain way, without reusing anything kept from earlier paints.
     bool PaintingReference() const { return m_paintingReference; }
+    // Device pixels per logical pixel of the shown primary window.
+    int Scale() const { return m_scale; }
 
     // Window bookkeeping, called by Window.
     void AddTopLevel(Window* window);
@@ -106,6 +115,10 @@ public:
 private:
     enum class Step { Handled, Idle, Quit };
     Step HandleOne();
+    void TakeBackgroundResults();
+    // On a virtual clock, background work takes no time: the loop waits for it to finish before
+    // the clock moves on or the loop returns. True when results are there to hand out.
+    bool SettleBackgroundWork();
     void Dispatch(const std::function<void()>& handler);
     void HandleInput(const InputEvent& event);
     void HandleMouse(const InputEvent& event);
@@ -150,6 +163,7 @@ private:
     gfx::Bitmap m_reference;
     std::vector<PaintDifference> m_referenceDifferences;
     std::string m_title;
+    std::unique_ptr<BackgroundWork> m_background; // made with the first background work; last, so it ends first
 };
 
 }

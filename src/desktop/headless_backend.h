@@ -31,6 +31,8 @@ public:
     void SetCursor(CursorShape shape) override { m_cursor = shape; }
     void CaptureMouse(bool captured) override { m_mouseCaptured = captured; }
     void SetIcon(const gfx::Bitmap& argb) override { m_icon = argb; }
+    bool SettlesBackgroundWork() const override { return true; }
+    bool HoldsBackgroundResults() const override { return m_holdingBackgroundResults; }
 
     // Scripting. Injected input arrives at once, or at a given time on the virtual clock (so that
     // a script can answer a modal box that opens later).
@@ -50,6 +52,8 @@ public:
     void RequestClose();
     // Another program, or the window manager, moves or sizes the shown window to `place`.
     void MoveWindowExternally(gfx::Rect place);
+    // While held, the results of background work wait (finished) until they are released.
+    void HoldBackgroundResults(bool hold) { m_holdingBackgroundResults = hold; }
     // While set, making the native window fails, as it does when the window system refuses.
     void SetWindowCreationFails(bool fails) { m_windowCreationFails = fails; }
 
@@ -79,6 +83,7 @@ private:
     std::deque<TimedEvent> m_input; // in time order
     std::int64_t m_timeLimit { 24 * 3600 * 1000 };
     bool m_windowCreationFails { false };
+    bool m_holdingBackgroundResults { false };
     bool m_created { false };
     bool m_shown { false };
     gfx::Rect m_windowRect {};

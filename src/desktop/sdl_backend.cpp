@@ -474,6 +474,13 @@ void SdlBackend::CaptureMouse(bool captured)
         m_mouseCaptured = captured;
 }
 
+void SdlBackend::Wake()
+{
+    SDL_Event wake {};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
+
 void SdlBackend::SetIcon(const gfx::Bitmap& argb)
 {
     m_iconWidth = argb.Width();

@@ -49,6 +49,9 @@ public:
     void SetCursor(CursorShape shape) override;
     void CaptureMouse(bool captured) override;
     void SetIcon(const gfx::Bitmap& argb) override;
+    // Pushes an event of no meaning to the program into SDL's queue (SDL allows that from any
+    // thread), which ends SDL's wait.
+    void Wake() override;
 
 private:
     void ApplyIcon();

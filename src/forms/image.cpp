@@ -1,5 +1,7 @@
 #include "forms/image.h"
 
+#include "desktop/desktop.h"
+#include "forms/application.h"
 #include "forms/picture_placement.h"
 
 namespace forms {
@@ -11,6 +13,15 @@ TImage::TImage(TComponent* owner)
         m_scaled = {};
         Invalidate();
     };
+    // New pictures are decoded beside the loop, for the device pixels they are drawn into, so that
+    // the game never waits for a decoder and a high-density display shows their detail.
+    m_picture.DecodeInBackground(
+        [this](std::function<std::function<void()>()> work) { DesktopOf(this).RunInBackground(std::move(work)); },
+        [this](int w, int h) {
+            const gfx::Rect dest = DestRect(w, h);
+            const int scale = DesktopOf(this).Scale();
+            return gfx::Rect { dest.x, dest.y, dest.w * scale, dest.h * scale };
+        });
 }
 
 gfx::Rect TImage::DestRect(int w, int h) const

@@ -15,15 +15,24 @@ std::string JpegErrorMessage(int code)
     return "JPEG error #" + std::to_string(code);
 }
 
-namespace {
-
-[[noreturn]] void ThrowJpegFault(int code)
+void ThrowJpegFault(int code)
 {
     if (code == gfx::kJpegErrorOutOfMemory)
         throw EOutOfMemory(JpegErrorMessage(code));
     throw EJPEG(JpegErrorMessage(code));
 }
 
+std::shared_ptr<const DecodedJpeg> DecodeForDrawing(std::span<const std::uint8_t> data, const gfx::JpegInfo& info,
+    gfx::Rect dest, const std::atomic<bool>* stop)
+{
+    gfx::JpegLimits limits;
+    limits.maxMemoryBytes = DecodeMemoryFor(data.size());
+    limits.stop = stop;
+    // A picture drawn into nothing is still decoded, so its faults are found, but for one pixel.
+    auto decoded = std::make_shared<DecodedJpeg>();
+    decoded->info = info;
+    decoded->image = gfx::DecodeJpeg(data, std::max(dest.w, 1), std::max(dest.h, 1), limits);
+    return decoded;
 }
 
 TJPEGImage::TJPEGImage(std::vector<std::uint8_t> data, std::optional<PictureKey> key)
@@ -48,14 +57,7 @@ TJPEGImage::TJPEGImage(const PictureKey& key, std::shared_ptr<const DecodedJpeg>
 
 void TJPEGImage::Decode(gfx::Rect dest)
 {
-    // The stream's bytes count against the budget until the pixels exist.
-    gfx::JpegLimits limits;
-    limits.maxMemoryBytes = kPictureMemoryBudget - std::min(m_data.size(), kPictureMemoryBudget);
-    // A picture drawn into nothing is still decoded, so its faults are found, but for one pixel.
-    auto decoded = std::make_shared<DecodedJpeg>();
-    decoded->info = m_info;
-    decoded->image = gfx::DecodeJpeg(m_data, std::max(dest.w, 1), std::max(dest.h, 1), limits);
-    m_decoded = std::move(decoded);
+    m_decoded = DecodeForDrawing(m_data, m_info, dest);
     m_data.clear();
     m_data.shrink_to_fit();
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ struct DecodedJpeg {
     gfx::JpegImage image;
 };
 
+// Decodes a whole stream for drawing into `dest` (see gfx::DecodeJpeg), within the memory the
+// stream's size justifies. `stop`, when given, stops the decode from another thread.
+std::shared_ptr<const DecodedJpeg> DecodeForDrawing(std::span<const std::uint8_t> data, const gfx::JpegInfo& info,
+    gfx::Rect dest, const std::atomic<bool>* stop = nullptr);
+
 // A JPEG picture. Loading reads and checks only the header; the pixels are decoded when the
 // picture is first drawn, once, for the size it is drawn at, and serve every later drawing.
 class TJPEGImage : public TGraphic {
@@ -27,7 +34,8 @@ public:
     // Takes the whole stream, and the key of the file it came from. An empty stream loads without
     // a check and fails at its first drawing; any other header fault throws EJPEG here.
     explicit TJPEGImage(std::vector<std::uint8_t> data, std::optional<PictureKey> key = std::nullopt);
-    // The same bytes decoded before without a fault.
+    // These bytes decoded already (with a fault, if the decoded picture says so: that fault was
+    // reported, and the picture shows what was decoded before it).
     TJPEGImage(const PictureKey& key, std::shared_ptr<const DecodedJpeg> decoded);
 
     int Width() const override { return m_info.width; }
@@ -54,5 +62,7 @@ private:
 // The message of a JPEG fault: "JPEG error #" and the codec's number; "Out of memory" when the
 // codec ran out of memory or the picture needs more than the program allows it.
 std::string JpegErrorMessage(int code);
+// Throws the failure of a JPEG fault: EOutOfMemory or EJPEG, with JpegErrorMessage.
+[[noreturn]] void ThrowJpegFault(int code);
 
 }

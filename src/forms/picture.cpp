@@ -1,11 +1,12 @@
 #include "forms/picture.h"
 
 #include "forms/exception.h"
-#include "forms/jpeg_image.h"
 #include "forms/picture_file.h"
 
 #include <algorithm>
 #include <cctype>
+
+#include <malloc.h>
 
 namespace forms {
 
@@ -24,6 +25,23 @@ std::string LowerExtension(const std::string& fileName)
 
 }
 
+// One decode in the background: what it decodes, and its result once the worker is done.
+struct TPicture::Decode {
+    std::string fileName;
+    PictureKey key;
+    PictureBytes data;
+    gfx::JpegInfo info;
+    gfx::Rect dest;
+    std::atomic<bool> stop { false };
+    std::shared_ptr<const DecodedJpeg> result;
+};
+
+TPicture::~TPicture()
+{
+    for (auto& [name, decode] : m_decoding)
+        decode->stop = true;
+}
+
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 {
     // The picture given up is kept for its bytes if it was decoded without a fault.
@@ -36,22 +54,136 @@ void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
         OnChange();
 }
 
+void TPicture::DecodeInBackground(BackgroundRunner runner, std::function<gfx::Rect(int, int)> placement)
+{
+    m_runner = std::move(runner);
+    m_placement = std::move(placement);
+}
+
+// A picture whose decoding failed does not count: it is loaded again, so that the fault is
+// reported again.
+bool TPicture::Holds(const PictureKey& key) const
+{
+    const auto* held = dynamic_cast<const TJPEGImage*>(m_graphic.get());
+    return held && held->Key() == key && !held->Failed();
+}
+
+bool TPicture::ShowsWithoutBytes(const PictureKey& key) const
+{
+    return Holds(key) || m_decodedPictures.Contains(key) || Decoding(key);
+}
+
+bool TPicture::Decoding(const PictureKey& key) const
+{
+    return std::any_of(m_decoding.begin(), m_decoding.end(), [&](const auto& d) { return d.second->key == key; });
+}
+
+// The key of the bytes of a file unchanged since it was read, when what they stand for can be
+// shown without them.
+std::optional<PictureKey> TPicture::KnownKey(const PictureFile& file) const
+{
+    if (std::optional<PictureKey> known = m_fileKeys.Find(file.Identity()); known && ShowsWithoutBytes(*known))
+        return known;
+    return std::nullopt;
+}
+
 void TPicture::LoadFromFile(const std::string& fileName)
 {
     std::string ext = LowerExtension(fileName);
     if (ext != "jpg" && ext != "jpeg")
         throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
-    std::vector<std::uint8_t> data = ReadPictureFile(fileName);
-    const PictureKey key = KeyOf(data);
-    // The same bytes as the picture held: nothing to parse, decode or redraw. A picture whose
-    // decoding failed is loaded again instead, so that the fault is reported again.
-    if (const auto* held = dynamic_cast<const TJPEGImage*>(m_graphic.get()); held && held->Key() == key && !held->Failed())
+    PictureFile file(fileName);
+    PictureBytes data;
+    std::optional<PictureKey> key = KnownKey(file);
+    if (!key) {
+        data = file.ReadWhole();
+        ++m_counts.fileReads;
+        key = KeyOf(data.Bytes());
+        // A file changed a moment ago may change again within the same step of the clock that
+        // stamps its times, so its identity is not trusted yet.
+        if (file.Settled())
+            m_fileKeys.Remember(file.Identity(), *key);
+    }
+
+    // Whatever this load brings, a decode still awaited for an earlier load is not shown.
+    m_awaited.reset();
+    // The same bytes as the picture held: nothing to parse, decode or redraw.
+    if (Holds(*key))
         return;
-    if (auto decoded = m_decodedPictures.Find(key)) {
-        SetGraphic(std::make_unique<TJPEGImage>(key, std::move(decoded)));
+    if (auto decoded = m_decodedPictures.Find(*key)) {
+        SetGraphic(std::make_unique<TJPEGImage>(*key, std::move(decoded)));
         return;
     }
-    SetGraphic(std::make_unique<TJPEGImage>(std::move(data), key));
+    if (Decoding(*key)) {
+        m_awaited = key;
+        return;
+    }
+    if (!m_runner) {
+        ++m_counts.decodes;
+        const std::span<const std::uint8_t> bytes = data.Bytes();
+        SetGraphic(std::make_unique<TJPEGImage>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), key));
+        return;
+    }
+    StartDecode(fileName, *key, std::move(data));
+}
+
+void TPicture::StartDecode(const std::string& fileName, const PictureKey& key, PictureBytes data)
+{
+    auto decode = std::make_shared<Decode>();
+    decode->fileName = fileName;
+    decode->key = key;
+    // The header is read here, so that its faults fail the load itself.
+    if (!data.Empty()) {
+        try {
+            decode->info = gfx::ReadJpegHeader(data.Bytes());
+        } catch (const gfx::JpegError& e) {
+            ThrowJpegFault(e.Code());
+        }
+    }
+    decode->dest = m_placement ? m_placement(decode->info.width, decode->info.height) : gfx::Rect { 0, 0, 1, 1 };
+    decode->data = std::move(data);
+    // A newer state of the same file replaces a decode in progress.
+    if (auto& slot = m_decoding[fileName]) {
+        slot->stop = true;
+        slot = decode;
+    } else {
+        slot = decode;
+    }
+    m_awaited = key;
+    ++m_counts.decodes;
+    std::weak_ptr<TPicture*> self = m_self;
+    m_runner([decode, self]() -> std::function<void()> {
+        if (decode->stop)
+            return nullptr;
+        decode->result = DecodeForDrawing(decode->data.Bytes(), decode->info, decode->dest, &decode->stop);
+        decode->data = {};
+        // The decoder's working memory (tens of megabytes for a large photo) goes back to the
+        // system now, not whenever the allocator next trims.
+        ::malloc_trim(0);
+        return [decode, self] {
+            if (auto picture = self.lock())
+                (*picture)->Decoded(decode);
+        };
+    });
+}
+
+void TPicture::Decoded(const std::shared_ptr<Decode>& decode)
+{
+    auto slot = m_decoding.find(decode->fileName);
+    if (slot == m_decoding.end() || slot->second != decode)
+        return; // replaced by a newer state of its file
+    m_decoding.erase(slot);
+    const DecodedJpeg& decoded = *decode->result;
+    if (decoded.image.errorCode == gfx::kJpegStopped)
+        return;
+    if (decoded.image.errorCode == 0)
+        m_decodedPictures.Add(decode->key, decode->result);
+    if (m_awaited != decode->key)
+        return;
+    m_awaited.reset();
+    SetGraphic(std::make_unique<TJPEGImage>(decode->key, decode->result));
+    if (decoded.image.errorCode != 0)
+        ThrowJpegFault(decoded.image.errorCode);
 }
 
 }

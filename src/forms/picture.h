@@ -1,34 +1,84 @@
 #pragma once
 
 #include "forms/graphic.h"
+#include "forms/jpeg_image.h"
+#include "forms/picture_bytes.h"
 #include "forms/picture_cache.h"
+#include "forms/picture_file_keys.h"
+#include "gfx/rect.h"
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace forms {
+
+// How often a picture went to its files and its decoder.
+struct PictureLoadCounts {
+    int fileReads { 0 };
+    int decodes { 0 };
+};
 
 // Holds one graphic at a time. Loading from a file picks the graphic's kind by the file name's
 // extension; a failed load leaves the picture as it was.
 class TPicture {
 public:
+    // Runs a piece of work away from the loop's thread and hands the message it returns back to
+    // the loop.
+    using BackgroundRunner = std::function<void(std::function<std::function<void()>()> work)>;
+
+    TPicture() = default;
+    // Stops the decodes still running.
+    ~TPicture();
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
     TGraphic* Graphic() const { return m_graphic.get(); }
     void SetGraphic(std::unique_ptr<TGraphic> graphic);
     int Width() const { return m_graphic ? m_graphic->Width() : 0; }
     int Height() const { return m_graphic ? m_graphic->Height() : 0; }
 
-    // `fileName` is used exactly as given, relative to the current directory. The file is read
-    // at every load; bytes equal to those of the picture held change nothing, and bytes that
-    // decoded without a fault before are not decoded again.
+    // `fileName` is used exactly as given, relative to the current directory. A file whose
+    // identity and times are those of a file read before is not read again; bytes equal to those
+    // of the picture held change nothing, and bytes that decoded without a fault before are not
+    // decoded again. Without a background runner, new bytes are decoded at the first drawing.
+    // With one, they are decoded by it while the picture held stays; the decoded picture replaces
+    // it when it arrives, unless another load came meanwhile, and a fault found by the decoder
+    // fails the message that brings it.
     void LoadFromFile(const std::string& fileName);
+
+    // From now on new bytes are decoded by `runner`, for the place `placement` gives a graphic of
+    // their size (where it will be drawn).
+    void DecodeInBackground(BackgroundRunner runner, std::function<gfx::Rect(int width, int height)> placement);
+
+    const PictureLoadCounts& Counts() const { return m_counts; }
 
     // Called after the graphic was replaced.
     std::function<void()> OnChange;
 
 private:
+    struct Decode;
+
+    std::optional<PictureKey> KnownKey(const PictureFile& file) const;
+    bool Holds(const PictureKey& key) const;
+    bool ShowsWithoutBytes(const PictureKey& key) const;
+    bool Decoding(const PictureKey& key) const;
+    void StartDecode(const std::string& fileName, const PictureKey& key, PictureBytes data);
+    void Decoded(const std::shared_ptr<Decode>& decode);
+
     std::unique_ptr<TGraphic> m_graphic;
     PictureCache m_decodedPictures;
+    PictureFileKeys m_fileKeys;
+    PictureLoadCounts m_counts;
+
+    BackgroundRunner m_runner;
+    std::function<gfx::Rect(int, int)> m_placement;
+    std::map<std::string, std::shared_ptr<Decode>> m_decoding; // at most one per file name
+    std::optional<PictureKey> m_awaited; // the bytes of the last load, while they are decoded
+    std::shared_ptr<TPicture*> m_self { std::make_shared<TPicture*>(this) };
 };
 
 }

@@ -13,6 +13,11 @@ std::shared_ptr<const DecodedJpeg> PictureCache::Find(const PictureKey& key)
     return m_entries.front().second;
 }
 
+bool PictureCache::Contains(const PictureKey& key) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
+}
+
 void PictureCache::Add(const PictureKey& key, std::shared_ptr<const DecodedJpeg> picture)
 {
     if (Find(key)) {

@@ -19,6 +19,7 @@ public:
 
     // The picture decoded from these bytes, or null; a hit counts as the most recent use.
     std::shared_ptr<const DecodedJpeg> Find(const PictureKey& key);
+    bool Contains(const PictureKey& key) const;
     // Keeps a picture, dropping the one used least recently when the cache is full.
     void Add(const PictureKey& key, std::shared_ptr<const DecodedJpeg> picture);
 

@@ -9,31 +9,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace forms {
 
 namespace {
-
-// Closes the descriptor on every way out, giving up a lease with it.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 [[noreturn]] void CannotOpen(const std::string& fileName)
 {
@@ -58,26 +39,43 @@ bool TakeReadLease(int fd, const std::string& fileName)
     return false;
 }
 
-bool SameFileState(const struct stat& a, const struct stat& b)
+FileIdentity IdentityOf(const struct stat& st)
 {
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
-        && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+    return { static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+        st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec };
+}
+
+// How long after its last change a file is trusted to be complete when no lease tells whether a
+// writer has it open. The system stamps changes with a clock that moves in steps of up to 10 ms,
+// so a write in the same step as the look before the read leaves the times as they were; and a
+// writer that rewrites a file in place pauses between its writes.
+constexpr std::int64_t kSettleNs = 200'000'000;
+
+bool ChangedTooRecently(const FileIdentity& identity)
+{
+    struct timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return true;
+    const std::int64_t ageNs = (static_cast<std::int64_t>(now.tv_sec) - identity.changedSec) * 1'000'000'000
+        + (now.tv_nsec - identity.changedNsec);
+    // A change time far in the future (a file server's clock ahead of ours) says nothing.
+    return ageNs > -kSettleNs && ageNs < kSettleNs;
 }
 
 // Reads up to `limit` bytes; stops early at the end of the file.
-std::vector<std::uint8_t> ReadUpTo(int fd, std::size_t limit)
+PictureBytes ReadUpTo(int fd, std::size_t limit)
 {
-    std::vector<std::uint8_t> data(limit);
+    PictureBytes data(limit);
     std::size_t got = 0;
     while (got < limit) {
-        const ssize_t n = ::read(fd, data.data() + got, limit - got);
+        const ssize_t n = ::read(fd, data.Data() + got, limit - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    data.resize(got);
+    data.Shrink(got);
     return data;
 }
 
@@ -85,39 +83,61 @@ std::vector<std::uint8_t> ReadUpTo(int fd, std::size_t limit)
 // else as what it is, not a JPEG file.
 [[noreturn]] void RefuseLargeFile(int fd)
 {
-    const std::vector<std::uint8_t> start = ReadUpTo(fd, 2);
-    if (start.size() < 2 || start[0] != 0xFF || start[1] != 0xD8)
+    const PictureBytes start = ReadUpTo(fd, 2);
+    if (start.Size() < 2 || start.Bytes()[0] != 0xFF || start.Bytes()[1] != 0xD8)
         throw EJPEG(JpegErrorMessage(gfx::kJpegErrorNotJpeg));
     throw EOutOfMemory("Out of memory");
 }
 
 }
 
-std::vector<std::uint8_t> ReadPictureFile(const std::string& fileName)
+PictureFile::PictureFile(const std::string& fileName)
+    : m_fileName(fileName)
 {
     // Non-blocking, so that a FIFO or device under a picture's name cannot stall the game: only
     // regular files are read.
-    const FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat before {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &before) != 0 || !S_ISREG(before.st_mode))
-        CannotOpen(fileName);
-    const bool leased = TakeReadLease(file.Get(), fileName);
-    if (static_cast<std::uint64_t>(before.st_size) > kMaxPictureFileBytes)
-        RefuseLargeFile(file.Get());
-    // One byte more than the limit tells a file that grew past it while being read.
-    std::vector<std::uint8_t> data = ReadUpTo(file.Get(), static_cast<std::size_t>(before.st_size) + 1);
-
-    // A writer that came while the file was read breaks the lease; without a lease, a file whose
-    // size or times changed was written meanwhile. Either way the bytes may be half old, half new.
-    struct stat after {};
-    if (leased) {
-        if (::fcntl(file.Get(), F_GETLEASE) != F_RDLCK)
-            CannotOpen(fileName);
-    } else if (::fstat(file.Get(), &after) != 0 || !SameFileState(before, after)) {
+    m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (m_fd >= 0)
+            ::close(m_fd);
         CannotOpen(fileName);
     }
-    if (data.size() != static_cast<std::size_t>(before.st_size))
-        CannotOpen(fileName);
+    m_identity = IdentityOf(st);
+    m_settled = !ChangedTooRecently(m_identity);
+    try {
+        m_leased = TakeReadLease(m_fd, fileName);
+    } catch (...) {
+        ::close(m_fd);
+        throw;
+    }
+}
+
+PictureFile::~PictureFile()
+{
+    // Closing gives up the lease with the descriptor.
+    ::close(m_fd);
+}
+
+PictureBytes PictureFile::ReadWhole()
+{
+    if (static_cast<std::uint64_t>(m_identity.size) > kMaxPictureFileBytes)
+        RefuseLargeFile(m_fd);
+    // One byte more than the size tells a file that grew while being read.
+    PictureBytes data = ReadUpTo(m_fd, static_cast<std::size_t>(m_identity.size) + 1);
+
+    // A writer that came while the file was read breaks the lease; without a lease, a file whose
+    // size or times changed was written meanwhile, and one changed a moment ago may still be
+    // being written. Either way the bytes may be half old, half new.
+    struct stat after {};
+    if (m_leased) {
+        if (::fcntl(m_fd, F_GETLEASE) != F_RDLCK)
+            CannotOpen(m_fileName);
+    } else if (::fstat(m_fd, &after) != 0 || !(IdentityOf(after) == m_identity) || !m_settled) {
+        CannotOpen(m_fileName);
+    }
+    if (data.Size() != static_cast<std::size_t>(m_identity.size))
+        CannotOpen(m_fileName);
     return data;
 }
 

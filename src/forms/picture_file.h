@@ -1,16 +1,53 @@
 #pragma once
 
+#include "forms/picture_bytes.h"
+
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace forms {
 
-// Reads a whole existing regular file for a picture, as the picture tick does four times a
-// second. Throws EFOpenError ("Cannot open file <name>") when the file is missing, is not a
-// regular file, or another program has it open for writing or writes it while it is read;
-// EJPEG ("JPEG error #52") for a file beyond the size limit that is not a JPEG file, and
-// EOutOfMemory for one that is. `fileName` is used exactly as given.
-std::vector<std::uint8_t> ReadPictureFile(const std::string& fileName);
+// What tells one state of a file from another without reading it: the file itself (device and
+// inode) and its size and times, to the nanosecond. Any write changes the change time.
+struct FileIdentity {
+    std::uint64_t device { 0 };
+    std::uint64_t inode { 0 };
+    std::int64_t size { 0 };
+    std::int64_t modifiedSec { 0 };
+    std::int64_t modifiedNsec { 0 };
+    std::int64_t changedSec { 0 };
+    std::int64_t changedNsec { 0 };
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// An existing regular file opened for a picture, as the picture tick does four times a second.
+// Opening throws EFOpenError ("Cannot open file <name>") when the file is missing, is not a
+// regular file, or another program has it open for writing. `fileName` is used exactly as given.
+class PictureFile {
+public:
+    explicit PictureFile(const std::string& fileName);
+    ~PictureFile();
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+
+    const FileIdentity& Identity() const { return m_identity; }
+    // Whether the file's last change is long enough ago that a writer would have been seen: a
+    // file changed twice within one step of the system's clock keeps its identity.
+    bool Settled() const { return m_settled; }
+
+    // Reads the whole file. Throws EFOpenError when another program writes it while it is read,
+    // or (where no read lease could be taken) its change time is too recent to be sure that no
+    // writer is still at work; EJPEG ("JPEG error #52") for a file beyond the size limit that is
+    // not a JPEG file, and EOutOfMemory for one that is.
+    PictureBytes ReadWhole();
+
+private:
+    std::string m_fileName;
+    int m_fd { -1 };
+    bool m_leased { false };
+    bool m_settled { false };
+    FileIdentity m_identity;
+};
 
 }

@@ -81,6 +81,8 @@ void InstallErrorManager(jpeg_decompress_struct& cinfo, ErrorManager& err)
 // over the picture plus the allowance for further passes.
 struct ScanBudget {
     jpeg_progress_mgr pub;
+    const std::atomic<bool>* stop;
+    bool stopped;
     bool readingScans;
     int maxScans;
     long long visitedBlocks;
@@ -90,9 +92,13 @@ struct ScanBudget {
 void WatchScans(j_common_ptr common)
 {
     auto* budget = reinterpret_cast<ScanBudget*>(common->progress);
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (budget->stop && budget->stop->load(std::memory_order_relaxed)) {
+        budget->stopped = true;
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+    }
     if (!budget->readingScans)
         return;
-    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
     if (cinfo->input_scan_number > budget->maxScans)
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
     // One call per row of MCUs of the current scan; a scan of one component has as many rows of
@@ -249,7 +255,7 @@ int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, const 
     if (setjmp(err.jump)) {
         const int code = err.pub.msg_code;
         jpeg_destroy_decompress(&cinfo);
-        return MapCode(code);
+        return budget->stopped ? kJpegStopped : MapCode(code);
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
@@ -285,7 +291,8 @@ int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, const 
     *map = MapSamples(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), target.width, target.height, eighths);
 
     budget->pub.progress_monitor = WatchScans;
-    budget->allowedBlocks = blocks + limits.maxRevisitedBlocks;
+    budget->stop = limits.stop;
+    budget->allowedBlocks = blocks + std::max(limits.minRevisitsAllowed, limits.revisitsPerByte * static_cast<long long>(size));
     budget->maxScans = limits.maxScans;
     // A stream whose scan headers alone go over the budget is refused before the codec allocates
     // its coefficient buffer (tens of megabytes to clear for a large picture); the progress
@@ -294,6 +301,7 @@ int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, const 
         jpeg_destroy_decompress(&cinfo);
         return JERR_BAD_PROGRESSION;
     }
+    // The monitor also sees every row read below, so a decode that is no longer wanted stops.
     cinfo.progress = &budget->pub;
     budget->readingScans = true;
     jpeg_start_decompress(&cinfo);

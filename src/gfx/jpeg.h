@@ -2,6 +2,7 @@
 
 #include "gfx/bitmap.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,6 +30,8 @@ extern const int kJpegErrorOutOfMemory;
 // The codec's own number for "invalid progressive parameters"; a progression that takes more
 // scans or work than the decoder allows itself fails with it.
 extern const int kJpegErrorBadProgression;
+// Not the codec's: the decode was stopped because its result is no longer wanted.
+inline constexpr int kJpegStopped = -1;
 
 struct JpegInfo {
     int width { 0 };
@@ -54,8 +57,15 @@ struct JpegLimits {
     // Scans of a progressive (or multi-scan) picture.
     int maxScans { 200 };
     // Blocks that the scans visit again after every block was visited once. An empty scan over
-    // a large picture costs as much as a real one; this keeps the sum near a tenth of a second.
-    long long maxRevisitedBlocks { 2'000'000 };
+    // a large picture costs as much as a real one, so the visits must be paid for by the data:
+    // a real progressive photograph's ten or so scans come with at least a byte of data for every
+    // few blocks they revisit. Up to minRevisitsAllowed (about a tenth of a second) are allowed
+    // whatever the data.
+    long long minRevisitsAllowed { 2'000'000 };
+    long long revisitsPerByte { 4 };
+    // Set from another thread to stop the decode at its next row; the decode then ends with
+    // kJpegStopped.
+    const std::atomic<bool>* stop { nullptr };
 };
 
 struct JpegImage {

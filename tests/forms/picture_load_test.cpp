@@ -151,3 +151,35 @@ TEST(PictureLoad, AFileThatAnotherProgramHoldsOpenForWritingCannotBeOpened)
 }
 
 }
+
+namespace {
+
+// Photos as cameras, web optimisers and desktops write them, each of a size that went beyond the
+// budgets sized for hostile files alone.
+TEST(PictureLoad, RealPhotosOfEveryCommonEncodingAreShown)
+{
+    TempCurrentDir dir;
+    const struct {
+        const char* name;
+        fixtures::JpegSpec spec;
+    } cases[] = {
+        { "a 4:4:4 progressive wallpaper", { .width = 5120, .height = 2880, .progressive = true, .fullChroma = true, .gradient = true } },
+        { "a 24-megapixel progressive photo", { .width = 6000, .height = 4000, .progressive = true, .gradient = true } },
+        { "a 24-megapixel arithmetic-coded photo", { .width = 6000, .height = 4000, .arithmetic = true, .gradient = true } },
+        { "a greyscale progressive photo", { .width = 6000, .height = 4000, .progressive = true, .grey = true, .gradient = true } },
+    };
+    for (const auto& c : cases) {
+        PlayerPicture player;
+        fixtures::WriteFile("1.jpg", fixtures::EncodeJpeg(c.spec));
+        ASSERT_EQ(player.Load(), "") << c.name;
+        EXPECT_EQ(player.Draw(), "") << c.name;
+        EXPECT_NE(player.Jpeg()->Decoded(), nullptr) << c.name;
+        // The middle of the box shows the middle of the picture.
+        if (!c.spec.grey) {
+            const int red = static_cast<int>(player.box.Pixel(37, 28) >> 16 & 0xFF);
+            EXPECT_NEAR(red, fixtures::GradientRed(c.spec.width / 2, c.spec.width), 24) << c.name;
+        }
+    }
+}
+
+}

@@ -41,6 +41,12 @@ class PictureTick : public ::testing::Test {
 protected:
     PictureTick() { WritePictures(); }
     int Shown() { return game.form->Image2->Picture().Width(); }
+    // A picture tick, and the messages it leaves: a new picture arrives from its decoder.
+    void Tick()
+    {
+        game.form->Timer2Timer(nullptr);
+        ASSERT_TRUE(game.RunFor(0));
+    }
 
     TempCurrentDir dir;
     GameSession game;
@@ -56,7 +62,7 @@ TEST_F(PictureTick, LoadsTheFrameFileThatPictureFrameNames)
     for (const auto& c : cases) {
         Game.PictureFrame = c.found;
         Game.RecentHits = 0;
-        game.form->Timer2Timer(nullptr);
+        Tick();
         EXPECT_EQ(Shown(), c.loadedWidth) << c.found;
         EXPECT_EQ(Game.PictureFrame, c.after) << c.found;
     }
@@ -72,7 +78,7 @@ TEST_F(PictureTick, LoadsTheHitPictureWhileRecentHitsSelectsIt)
     for (const auto& c : cases) {
         Game.PictureFrame = 1;
         Game.RecentHits = c.found;
-        game.form->Timer2Timer(nullptr);
+        Tick();
         EXPECT_EQ(Shown(), c.hitPicture ? kHitWidth : kFrame1Width) << c.found;
         EXPECT_EQ(Game.RecentHits, c.after) << c.found;
     }
@@ -111,10 +117,10 @@ TEST_F(PictureTick, AFrameTickAfterASingleSnowfallTickLoadsFrameTwo)
 TEST_F(PictureTick, AFileChangedOnDiskShowsAtTheNextTick)
 {
     Game.RecentHits = 0;
-    game.form->Timer2Timer(nullptr);
+    Tick();
     EXPECT_EQ(Shown(), kFrame1Width);
     fixtures::WriteFile("1.jpg", Picture(33, 20));
-    game.form->Timer2Timer(nullptr);
+    Tick();
     EXPECT_EQ(Shown(), 33);
 }
 

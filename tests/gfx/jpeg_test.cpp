@@ -367,7 +367,7 @@ TEST(JpegLimits, EachBudgetStopsTheDecodeWithTheCodecsOwnCode)
         // Row by row at an eighth of the size: a baseline picture needs little memory.
         { "baseline in little memory", baseline, { .maxMemoryBytes = 600'000 }, 0 },
         { "more scans than allowed", progressive, { .maxScans = 5 }, kJpegErrorBadProgression },
-        { "scans visiting blocks again", progressive, { .maxRevisitedBlocks = 5000 }, kJpegErrorBadProgression },
+        { "scans visiting blocks again", progressive, { .minRevisitsAllowed = 5000, .revisitsPerByte = 0 }, kJpegErrorBadProgression },
         { "more blocks than allowed", baseline, { .minBlocksAllowed = 1000, .blocksPerByte = 0 }, kJpegErrorOutOfMemory },
         // A few hundred bytes claiming 20000 x 20000 colour pixels.
         { "blocks its data cannot fill", WithSize(Encode(16, 16, false, false), 20000, 20000), defaults, kJpegErrorOutOfMemory },

@@ -37,6 +37,11 @@ Bytes EncodeJpeg(const JpegSpec& spec)
     jpeg_set_quality(&cinfo, 95, TRUE);
     if (spec.progressive)
         jpeg_simple_progression(&cinfo);
+    cinfo.arith_code = spec.arithmetic ? TRUE : FALSE;
+    if (spec.fullChroma) {
+        cinfo.comp_info[0].h_samp_factor = 1;
+        cinfo.comp_info[0].v_samp_factor = 1;
+    }
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(cinfo.input_components));
     while (cinfo.next_scanline < cinfo.image_height) {

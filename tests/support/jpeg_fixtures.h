@@ -15,6 +15,8 @@ struct JpegSpec {
     std::uint8_t red { 200 }, green { 40 }, blue { 100 };
     bool progressive { false };
     bool grey { false };
+    bool arithmetic { false }; // arithmetic coding instead of Huffman
+    bool fullChroma { false }; // 4:4:4 instead of the codec's usual 4:2:0
     // Instead of one colour, red across and green down (GradientRed, GradientGreen, blue
     // kGradientBlue): smooth, so the codec keeps each pixel within a few levels.
     bool gradient { false };
