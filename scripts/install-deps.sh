@@ -11,7 +11,7 @@ run_packages=(
     # build tools
     cmake g++ make pkg-config
     # libraries
-    libsdl2-dev libx11-dev libxrandr-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
+    libsdl2-dev libx11-dev libxrandr-dev libxext-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
     libxxhash-dev
     # fonts
     fonts-wqy-microhei fonts-dejavu-core

@@ -207,8 +207,18 @@ void Desktop::TopLevelChanged(Window* window)
     gfx::Rect bounds = window->Bounds();
     if (bounds == m_shownRect)
         return;
+    const gfx::Rect shown = m_shownRect;
     m_shownRect = bounds;
-    m_backend.ShowWindow(bounds, m_title);
+    try {
+        m_backend.ShowWindow(bounds, m_title);
+    } catch (...) {
+        // The native window stayed as it was (its pixels could not grow, say): so does the
+        // window, and the failure is reported.
+        m_shownRect = shown;
+        if (!shown.Empty())
+            window->SetBounds(shown);
+        throw;
+    }
     m_invalid.Add(FrameRect());
 }
 

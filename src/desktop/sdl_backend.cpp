@@ -2,6 +2,7 @@
 
 #include "desktop/sdl_key_map.h"
 #include "desktop/x11_error_filter.h"
+#include "desktop/x11_presenter.h"
 #include "desktop/x11_work_area_watch.h"
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -52,6 +54,16 @@ std::string CannotStartMessage(const std::string& sdlError)
                "for example DISPLAY=:0";
     return "the X display \"" + std::string(display) + "\" could not be opened. DISPLAY must name a running X display "
            "that this user may connect to";
+}
+
+// SDL's video drivers that put no window on any screen: the program would run unseen.
+bool ShowsNoWindow(const char* driver)
+{
+    for (const char* unseen : { "dummy", "evdev", "offscreen" }) {
+        if (std::strcmp(driver, unseen) == 0)
+            return true;
+    }
+    return false;
 }
 
 std::runtime_error SdlError(const char* what)
@@ -192,7 +204,20 @@ SdlBackend::SdlBackend()
         SDL_Quit();
         throw error;
     }
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ShowsNoWindow(driver)) {
+        std::runtime_error error("the video driver \"" + std::string(driver) + "\" named by SDL_VIDEODRIVER shows no window "
+            "on any screen. Unset SDL_VIDEODRIVER, or set it to x11 or wayland, to show the game on the desktop");
+        SDL_Quit();
+        throw error;
+    }
+    if (std::strcmp(driver, "x11") == 0) {
+        try {
+            m_presenter = std::make_unique<X11Presenter>();
+        } catch (...) {
+            SDL_Quit();
+            throw;
+        }
         try {
             m_workAreaWatch = std::make_unique<X11WorkAreaWatch>();
         } catch (const std::runtime_error&) {
@@ -209,6 +234,7 @@ SdlBackend::~SdlBackend()
         SDL_FreeCursor(m_arrowCursor);
     if (m_noDropCursor)
         SDL_FreeCursor(m_noDropCursor);
+    m_presenter.reset();
     if (m_window) {
         ForgiveLateMessagesTo(m_window);
         SDL_DestroyWindow(m_window);
@@ -263,13 +289,22 @@ std::optional<InputEvent> SdlBackend::PollInput()
 {
     if (m_hasPendingEvent) {
         m_hasPendingEvent = false;
+        FollowWindowState(*m_pendingEvent);
         if (auto ev = Translate(*m_pendingEvent))
             return Noted(*ev);
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        FollowWindowState(e);
         if (auto ev = Translate(e))
             return Noted(*ev);
+    }
+    // A window destroyed by another program ends the game as a close would.
+    if (m_window && !m_lossReported && WatchedWindowLost()) {
+        m_lossReported = true;
+        InputEvent close;
+        close.kind = InputEvent::Kind::CloseRequest;
+        return close;
     }
     // Asked here, when the queue has run dry, rather than on every WorkArea call: a change is
     // then seen before the next timer tick, and costs no read of the watch's connection per
@@ -277,6 +312,20 @@ std::optional<InputEvent> SdlBackend::PollInput()
     if (m_workAreaWatch && m_workAreaWatch->Changed())
         m_workAreaKnown = false;
     return std::nullopt;
+}
+
+void SdlBackend::FollowWindowState(const SDL_Event& event)
+{
+    // The window manager left the maximised state, or entered the full-screen state (which SDL
+    // reports the same way), at someone else's request: the window is a maximised one over the
+    // work area, so it asks for that again at once.
+    if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_RESTORED || !m_window
+        || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN))
+        return;
+    if (m_presenter)
+        m_presenter->LeaveFullScreen();
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED))
+        SDL_MaximizeWindow(m_window);
 }
 
 InputEvent SdlBackend::Noted(const InputEvent& event)
@@ -318,17 +367,49 @@ void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)
         return;
     screenRect.w = std::max(screenRect.w, 1);
     screenRect.h = std::max(screenRect.h, 1);
+    m_window = MakeWindow(screenRect, title);
+    if (m_presenter) {
+        try {
+            m_presenter->Attach(m_window);
+            m_presenter->SetLegacyTitle(title);
+            m_presenter->Resize(screenRect.w, screenRect.h);
+        } catch (...) {
+            ForgiveLateMessagesTo(m_window);
+            SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+            throw;
+        }
+    }
+    m_windowRect = screenRect;
+    ApplyIcon();
+    SDL_StartTextInput();
+}
+
+SDL_Window* SdlBackend::MakeWindow(gfx::Rect screenRect, const std::string& title)
+{
     // A software window surface only: no SDL_WINDOW_OPENGL.
     // Maximised, so that a window manager keeps it in the work area too. Resizable only for the
     // window manager's sake: some will not maximise a window of fixed size, and without a frame
     // the user still has nothing to size it by.
-    m_window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h,
-        SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN);
-    if (!m_window)
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h, flags);
+    if (!window)
         throw SdlError("SDL_CreateWindow");
-    m_windowRect = screenRect;
-    ApplyIcon();
-    SDL_StartTextInput();
+    // On an X server of several screens SDL makes the window on the first one whatever $DISPLAY
+    // names (every screen's displays start at 0,0), so each of SDL's displays is tried until the
+    // window lies on the screen named.
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; m_presenter && displays > 1 && !m_presenter->OnDefaultScreen(window); ++i) {
+        SDL_DestroyWindow(window);
+        if (i == displays)
+            throw std::runtime_error("the game's window could not be made on the screen that DISPLAY names");
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED_DISPLAY(i), SDL_WINDOWPOS_UNDEFINED_DISPLAY(i),
+            screenRect.w, screenRect.h, flags);
+        if (!window)
+            throw SdlError("SDL_CreateWindow");
+        SDL_SetWindowPosition(window, screenRect.x, screenRect.y);
+    }
+    return window;
 }
 
 void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
@@ -341,9 +422,17 @@ void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
     // asked of SDL every time: on X11 SDL waits for the window manager after each move and resize
     // (up to 100 ms), so one the window manager refuses must not be asked for again on every
     // layout.
-    if (screenRect.x != m_windowRect.x || screenRect.y != m_windowRect.y)
+    const bool moved = screenRect.x != m_windowRect.x || screenRect.y != m_windowRect.y;
+    const bool sized = screenRect.w != m_windowRect.w || screenRect.h != m_windowRect.h;
+    // The frame grows first: where its pixels cannot be had, the window keeps its size.
+    if (sized && m_presenter)
+        m_presenter->Resize(screenRect.w, screenRect.h);
+    // A window manager moves or sizes no full-screen window.
+    if ((moved || sized) && m_presenter)
+        m_presenter->LeaveFullScreen();
+    if (moved)
         SDL_SetWindowPosition(m_window, screenRect.x, screenRect.y);
-    if (screenRect.w != m_windowRect.w || screenRect.h != m_windowRect.h)
+    if (sized)
         SDL_SetWindowSize(m_window, screenRect.w, screenRect.h);
     m_windowRect = screenRect;
     // A window that had to be fitted back may have lost its maximised state too (a window
@@ -375,6 +464,23 @@ gfx::PixelView SdlBackend::PaintTarget()
 {
     if (!m_window)
         return {};
+    if (m_presenter) {
+        // The window's real size, which the window manager may have chosen.
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(m_window, &width, &height);
+        const bool newSize = width != m_presenter->Width() || height != m_presenter->Height();
+        if (newSize && (width != m_refusedWidth || height != m_refusedHeight)) {
+            try {
+                m_presenter->Resize(width, height);
+            } catch (const std::bad_alloc&) {
+                m_refusedWidth = width;
+                m_refusedHeight = height;
+                throw;
+            }
+        }
+        return m_presenter->PaintTarget();
+    }
     // SDL keeps the surface until the window's size changes, and makes a new one here then.
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface || !surface->pixels)
@@ -390,6 +496,10 @@ void SdlBackend::Present(std::span<const gfx::Rect> rects)
 {
     if (!m_window || rects.empty())
         return;
+    if (m_presenter) {
+        m_presenter->Present(rects);
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface || !surface->pixels)
         return;
