@@ -43,6 +43,16 @@ void KeepDbusFromStartingABus()
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
+// Whether an X display name ("host:0.1") names a screen other than the first.
+bool NamesAScreenBeyondTheFirst(const char* display)
+{
+    if (!display)
+        return false;
+    const char* colon = std::strrchr(display, ':');
+    const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+    return dot && std::strtol(dot + 1, nullptr, 10) > 0;
+}
+
 // Why SDL could not start, in the user's words: nearly always there is no X display to open.
 std::string CannotStartMessage(const std::string& sdlError)
 {
@@ -192,6 +202,12 @@ SdlBackend::SdlBackend()
     // folder on standard error before it fails. SDL_VIDEODRIVER in the environment still wins.
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandDisplay && *waylandDisplay ? "x11,wayland" : "x11");
+
+    // With RandR, SDL lists the monitors of every screen of the X server, each screen's from
+    // 0,0, and makes a window on the first one that holds its place: always on screen 0. Without
+    // it SDL knows only the screen that DISPLAY names (":0.1"), which is the one to use.
+    if (NamesAScreenBeyondTheFirst(std::getenv("DISPLAY")))
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
 
     KeepDbusFromStartingABus();
     // Before SDL starts, so that SDL keeps this handler and puts it back when it closes its X
@@ -395,19 +411,9 @@ SDL_Window* SdlBackend::MakeWindow(gfx::Rect screenRect, const std::string& titl
     SDL_Window* window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h, flags);
     if (!window)
         throw SdlError("SDL_CreateWindow");
-    // On an X server of several screens SDL makes the window on the first one whatever $DISPLAY
-    // names (every screen's displays start at 0,0), so each of SDL's displays is tried until the
-    // window lies on the screen named.
-    const int displays = SDL_GetNumVideoDisplays();
-    for (int i = 0; m_presenter && displays > 1 && !m_presenter->OnDefaultScreen(window); ++i) {
+    if (m_presenter && !m_presenter->OnDefaultScreen(window)) {
         SDL_DestroyWindow(window);
-        if (i == displays)
-            throw std::runtime_error("the game's window could not be made on the screen that DISPLAY names");
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED_DISPLAY(i), SDL_WINDOWPOS_UNDEFINED_DISPLAY(i),
-            screenRect.w, screenRect.h, flags);
-        if (!window)
-            throw SdlError("SDL_CreateWindow");
-        SDL_SetWindowPosition(window, screenRect.x, screenRect.y);
+        throw std::runtime_error("the game's window was made on another screen than the one DISPLAY names");
     }
     return window;
 }
