@@ -215,7 +215,9 @@ void Desktop::TopLevelChanged(Window* window)
         // The native window stayed as it was (its pixels could not grow, say): so does the
         // window, and the failure is reported.
         m_shownRect = shown;
-        if (!shown.Empty())
+        if (shown.Empty())
+            window->SetVisible(false);
+        else
             window->SetBounds(shown);
         throw;
     }
