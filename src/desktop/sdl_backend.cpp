@@ -1,5 +1,6 @@
 #include "desktop/sdl_backend.h"
 
+#include "desktop/primary_work_area.h"
 #include "desktop/sdl_key_map.h"
 #include "desktop/x11_error_filter.h"
 #include "desktop/x11_presenter.h"
@@ -157,6 +158,7 @@ std::optional<InputEvent> Translate(const SDL_Event& e)
             return ev;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
             // The place SDL knows now rather than the event's: a move the program asked for since
             // the event was queued must not be undone by it.
             if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) {
@@ -338,6 +340,7 @@ void SdlBackend::FollowWindowState(const SDL_Event& event)
     if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_RESTORED || !m_window
         || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN))
         return;
+    m_maximisedPlace.reset();
     if (m_presenter)
         m_presenter->LeaveFullScreen();
     if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED))
@@ -346,8 +349,13 @@ void SdlBackend::FollowWindowState(const SDL_Event& event)
 
 InputEvent SdlBackend::Noted(const InputEvent& event)
 {
-    if (event.kind == InputEvent::Kind::Moved)
+    if (event.kind == InputEvent::Kind::Moved) {
         m_windowRect = event.place;
+        // Asked of the window manager here, as it places the window, not at every layout.
+        m_maximisedPlace.reset();
+        if (m_presenter && m_presenter->MaximisedByWindowManager())
+            m_maximisedPlace = event.place;
+    }
     return event;
 }
 
@@ -359,13 +367,13 @@ gfx::Rect SdlBackend::WorkArea()
     // reused.
     std::int64_t now = NowMs();
     if (m_workAreaKnown && (m_workAreaWatch || now - m_workAreaTimeMs < WorkAreaRefreshMs))
-        return m_workArea;
+        return FollowMaximisedPlace(m_workArea, m_maximisedPlace);
 
     m_workAreaTimeMs = now;
     m_workAreaKnown = true;
     if (m_workAreaWatch) {
         m_workArea = m_workAreaWatch->Read();
-        return m_workArea;
+        return FollowMaximisedPlace(m_workArea, m_maximisedPlace);
     }
     // Without X11 (Wayland) there is no work area to read: the whole output is used.
     SDL_Rect r {};

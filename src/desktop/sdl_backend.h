@@ -64,6 +64,8 @@ private:
 
     SDL_Window* m_window { nullptr };
     gfx::Rect m_windowRect {}; // where the window last was: as reported, or as last asked for
+    // Where the window manager keeps the window while it keeps it maximised.
+    std::optional<gfx::Rect> m_maximisedPlace;
     // Painted into instead of the window surface when that surface has another pixel format.
     gfx::Bitmap m_convertedFrame;
     // On X11, what puts the frame into the window (SDL's window surface is not used there).

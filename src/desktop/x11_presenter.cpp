@@ -208,6 +208,33 @@ void X11Presenter::LeaveFullScreen()
     XFlush(display);
 }
 
+bool X11Presenter::MaximisedByWindowManager()
+{
+    Display* display = AsDisplay(m_display);
+    const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool hasVertical = false;
+    bool hasHorizontal = false;
+    if (XGetWindowProperty(display, m_window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+            &format, &count, &remaining, &data)
+            == Success
+        && type == XA_ATOM && format == 32 && data) {
+        const long* atoms = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            hasVertical = hasVertical || static_cast<Atom>(atoms[i]) == vertical;
+            hasHorizontal = hasHorizontal || static_cast<Atom>(atoms[i]) == horizontal;
+        }
+    }
+    if (data)
+        XFree(data);
+    return hasVertical && hasHorizontal;
+}
+
 std::unique_ptr<X11Presenter::Image> X11Presenter::MakeSharedImage(int width, int height)
 {
     Display* display = AsDisplay(m_display);

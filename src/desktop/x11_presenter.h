@@ -42,6 +42,9 @@ public:
     void SetLegacyTitle(const std::string& title);
     // Asks the window manager to take the window out of the full-screen state.
     void LeaveFullScreen();
+    // Whether the window manager keeps the window maximised both ways (its _NET_WM_STATE says
+    // so); a round trip to the server.
+    bool MaximisedByWindowManager();
 
     // Makes the frame `width` x `height`. Throws std::bad_alloc when the pixels cannot be had;
     // the frame it had is kept then.

@@ -12,10 +12,17 @@ command -v wmctrl >/dev/null || fail "wmctrl is not installed (scripts/install-d
 readonly SCREEN_24=(-screen 0 "${RW_SCREEN_WIDTH}x${RW_SCREEN_HEIGHT}x24")
 RW_WM_STATE=""
 RW_ROW=""
+RW_PANEL_PID=""
+RW_PANEL_WINDOW=""
 
 # Ends what the last row started.
 end_row()
 {
+    if [[ -n "$RW_PANEL_PID" ]]; then
+        kill "$RW_PANEL_PID" 2>/dev/null || true
+        wait "$RW_PANEL_PID" 2>/dev/null || true
+        RW_PANEL_PID=""
+    fi
     stop_game
     stop_window_manager
     xvfb_stop
@@ -141,6 +148,41 @@ on_the_second_screen()
     end_with_return
 }
 
+# Two 1920x1080 monitors side by side under openbox, a 40-pixel panel along the bottom of the
+# right one only. The desktop's one work area loses those 40 pixels across the whole screen, but
+# openbox maximises the window over the whole left monitor: the game paints and takes presses on
+# all of that, down to its bottom row. The panel is an xmessage window given a strut.
+panel_on_the_other_monitor()
+{
+    start_xvfb -screen 0 3840x1080x24
+    timeout 10 xrandr --setmonitor "*left" 1920/500x1080/300+0+0 none || fail "xrandr could not make the left monitor"
+    timeout 10 xrandr --setmonitor right 1920/500x1080/300+1920+0 none || fail "xrandr could not make the right monitor"
+    start_window_manager
+    xmessage -geometry 1920x40+1920+1040 panel >/dev/null 2>&1 &
+    RW_PANEL_PID=$!
+    wait_until "$RW_PATIENCE" panel_window_found || fail "the panel window did not appear"
+    timeout 10 xprop -id "$RW_PANEL_WINDOW" -f _NET_WM_STRUT_PARTIAL 32c \
+        -set _NET_WM_STRUT_PARTIAL "0,0,0,40,0,0,0,0,0,0,1920,3839" || fail "could not give the panel its strut"
+    wait_until "$RW_PATIENCE" work_area_is "0, 0, 3840, 1040" || fail "openbox did not take the panel's strut"
+    start_game "$(picture_folder 1.jpg 2.jpg 3.jpg)"
+    expect_geometry "0,0 1920x1080" "maximised over the left monitor"
+    # The snow falls through the bottom rows too: they are the game's, not left black.
+    expect_still_running "the start on two monitors" "1920x40+0+1040"
+    end_with_return
+}
+
+
+panel_window_found()
+{
+    RW_PANEL_WINDOW=$(timeout 10 xdotool search --classname xmessage 2>/dev/null | head -n 1) || return 1
+    [[ -n "$RW_PANEL_WINDOW" ]]
+}
+
+work_area_is()
+{
+    [[ "$(timeout 10 xprop -root _NET_WORKAREA 2>/dev/null)" == "_NET_WORKAREA(CARDINAL) = $1"* ]]
+}
+
 # Another program changes the window manager's state of the window; the game puts it back.
 # Whether it did is looked at once the game has drawn three fresh frames since, and then only
 # until the window manager has carried out what the game asked.
@@ -192,6 +234,7 @@ row driver-offscreen refused_video_driver offscreen
 row closed-by-xdotool closed_by_another_program
 row closed-by-window-manager closed_by_the_window_manager
 row second-screen on_the_second_screen
+row panel-on-the-other-monitor panel_on_the_other_monitor
 row full-screen state_undone add,fullscreen
 row un-maximised state_undone remove,maximized_vert,maximized_horz
 # The title is the program's code-page text, so of the non-ASCII Latin-1 characters only those the
