@@ -1,6 +1,7 @@
 #include "desktop/sdl_backend.h"
 
 #include "desktop/primary_work_area.h"
+#include "desktop/session_bus.h"
 #include "desktop/sdl_key_map.h"
 #include "desktop/x11_error_filter.h"
 #include "desktop/x11_presenter.h"
@@ -15,7 +16,6 @@
 #include <new>
 #include <stdexcept>
 
-#include <sys/stat.h>
 
 namespace desktop {
 
@@ -26,23 +26,6 @@ namespace {
 constexpr std::int64_t WorkAreaRefreshMs = 100;
 // Without a window, how long WaitForInput sleeps before it looks at the event queue again.
 constexpr int WindowlessWaitSliceMs = 50;
-
-// SDL_Init connects to the session's D-Bus (for input methods and the screensaver). With no bus
-// named in the environment and none at the session's usual place, libdbus would run dbus-launch
-// to start one: a bus daemon that outlives the program, and a start-up that waits seconds for it
-// when the bus does not take the connection. The program uses a session bus only where one runs
-// already, so in that case it names an address that fails at once.
-void KeepDbusFromStartingABus()
-{
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address)
-        return;
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    struct stat bus {};
-    if (runtimeDir && *runtimeDir && stat((std::string(runtimeDir) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode))
-        return; // libdbus finds this one itself
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-}
 
 // Whether an X display name ("host:0.1") names a screen other than the first.
 bool NamesAScreenBeyondTheFirst(const char* display)
@@ -253,6 +236,11 @@ SdlBackend::~SdlBackend()
     if (m_noDropCursor)
         SDL_FreeCursor(m_noDropCursor);
     m_presenter.reset();
+    // SDL hides a window before it destroys it (also in SDL_Quit), and waits for the X server to
+    // say that it was unmapped; of a window that someone else destroyed that never comes. The
+    // process ends right after this, which closes its X connections and frees the rest.
+    if (m_window && WatchedWindowLost())
+        return;
     if (m_window) {
         ForgiveLateMessagesTo(m_window);
         SDL_DestroyWindow(m_window);
@@ -460,7 +448,9 @@ void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
 
 void SdlBackend::HideWindow()
 {
-    if (m_window)
+    // SDL waits for the X server to say that the window was unmapped, which a window destroyed by
+    // someone else never is.
+    if (m_window && !WatchedWindowLost())
         SDL_HideWindow(m_window);
 }
 

@@ -336,6 +336,8 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
     const bool converted = !m_format.IsPaintFormat();
     if (converted)
         WaitUntilRead();
+    if (m_unread == 0)
+        m_errorsSeen = CountedErrors();
     bool sent = false;
     for (const gfx::Rect& rect : rects) {
         const gfx::Rect r = rect.Intersect(bounds);
@@ -364,9 +366,9 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
 void X11Presenter::WaitUntilRead()
 {
     Display* display = AsDisplay(m_display);
-    // Each shared put ends in a completion event or, when it failed (the window was destroyed by
-    // someone else), in an error; the server answers them in order.
-    unsigned long errorsSeen = CountedErrors();
+    // Each shared put ends in a completion event or, when it failed, in an error. Errors may also
+    // have been read by another request's reply meanwhile; a window destroyed by someone else
+    // reads nothing any more at all.
     while (m_unread > 0) {
         while (m_unread > 0 && XPending(display) > 0) {
             XEvent event;
@@ -375,9 +377,9 @@ void X11Presenter::WaitUntilRead()
                 --m_unread;
         }
         const unsigned long errors = CountedErrors();
-        m_unread -= static_cast<int>(std::min<unsigned long>(errors - errorsSeen, static_cast<unsigned long>(std::max(m_unread, 0))));
-        errorsSeen = errors;
-        if (m_unread <= 0)
+        m_unread -= static_cast<int>(std::min<unsigned long>(errors - m_errorsSeen, static_cast<unsigned long>(std::max(m_unread, 0))));
+        m_errorsSeen = errors;
+        if (m_unread <= 0 || WatchedWindowLost())
             break;
         pollfd socket { ConnectionNumber(display), POLLIN, 0 };
         poll(&socket, 1, -1);

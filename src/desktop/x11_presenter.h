@@ -70,7 +70,8 @@ private:
     WindowPixelFormat m_format;
     bool m_sharedMemory { false }; // the server takes MIT-SHM images from this program
     int m_completionEvent { 0 };
-    int m_unread { 0 }; // presents of the shared image the server has not said it finished
+    int m_unread { 0 }; // puts of the shared image the server has not answered yet
+    unsigned long m_errorsSeen { 0 }; // errors on the connection already set against puts
 
     std::unique_ptr<Image> m_image;
     gfx::Bitmap m_converted; // the frame, where the window's format is not the paint format
