@@ -208,9 +208,36 @@ void X11Presenter::LeaveFullScreen()
     XFlush(display);
 }
 
+namespace {
+
+// Whether a window manager that speaks the desktop's window-manager protocol runs: it names its
+// check window on the root window.
+bool WindowManagerRuns(Display* display)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &remaining, &data)
+            == Success
+        && type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return named;
+}
+
+}
+
 bool X11Presenter::MaximisedByWindowManager()
 {
     Display* display = AsDisplay(m_display);
+    // SDL writes the maximised state into the window's _NET_WM_STATE itself, as a wish for the
+    // window manager; without one it stays there and means nothing.
+    if (!WindowManagerRuns(display))
+        return false;
     const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
     const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
     Atom type = None;
