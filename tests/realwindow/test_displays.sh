@@ -113,6 +113,13 @@ refused_video_driver()
     expect_refused "cannot start" "\"$1\"" "SDL_VIDEODRIVER"
 }
 
+# The same without any display: the driver is what is named, not the missing DISPLAY.
+refused_video_driver_without_display()
+{
+    run_game_unseen -u DISPLAY SDL_VIDEODRIVER="$1"
+    expect_refused "cannot start" "\"$1\"" "SDL_VIDEODRIVER"
+}
+
 closed_by_another_program()
 {
     start_xvfb "${SCREEN_24[@]}"
@@ -231,6 +238,7 @@ row depth-30 drawn_at_depth 30
 row depth-8 refused_at_depth 8
 row driver-dummy refused_video_driver dummy
 row driver-offscreen refused_video_driver offscreen
+row driver-offscreen-without-display refused_video_driver_without_display offscreen
 row closed-by-xdotool closed_by_another_program
 row closed-by-window-manager closed_by_the_window_manager
 row second-screen on_the_second_screen
