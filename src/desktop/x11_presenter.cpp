@@ -365,9 +365,17 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
         WaitUntilRead();
     if (m_unread == 0)
         m_errorsSeen = CountedErrors();
-    bool sent = false;
-    for (const gfx::Rect& rect : rects) {
-        const gfx::Rect r = rect.Intersect(bounds);
+    // The server takes the requests in order, so the completion of the frame's last put says
+    // that it has read every rectangle: only that one asks for the event.
+    std::size_t last = rects.size();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (!rects[i].Intersect(bounds).Empty())
+            last = i;
+    }
+    if (last == rects.size())
+        return;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const gfx::Rect r = rects[i].Intersect(bounds);
         if (r.Empty())
             continue;
         if (converted) {
@@ -377,25 +385,24 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
             }
         }
         if (m_image->shared) {
+            const bool completion = i == last;
             XShmPutImage(display, m_window, static_cast<GC>(m_gc), image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                static_cast<unsigned>(r.h), True);
-            ++m_unread;
+                static_cast<unsigned>(r.h), completion ? True : False);
+            m_unread += completion ? 1 : 0;
         } else {
             XPutImage(display, m_window, static_cast<GC>(m_gc), image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
                 static_cast<unsigned>(r.h));
         }
-        sent = true;
     }
-    if (sent)
-        XFlush(display);
+    XFlush(display);
 }
 
 void X11Presenter::WaitUntilRead()
 {
     Display* display = AsDisplay(m_display);
-    // Each shared put ends in a completion event or, when it failed, in an error. Errors may also
-    // have been read by another request's reply meanwhile; a window destroyed by someone else
-    // reads nothing any more at all.
+    // A frame's last shared put ends in a completion event or, when it failed, in an error (as
+    // does any other put that failed). Errors may also have been read by another request's reply
+    // meanwhile; a window destroyed by someone else reads nothing any more at all.
     while (m_unread > 0) {
         while (m_unread > 0 && XPending(display) > 0) {
             XEvent event;

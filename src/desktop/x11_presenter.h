@@ -70,7 +70,7 @@ private:
     WindowPixelFormat m_format;
     bool m_sharedMemory { false }; // the server takes MIT-SHM images from this program
     int m_completionEvent { 0 };
-    int m_unread { 0 }; // puts of the shared image the server has not answered yet
+    int m_unread { 0 }; // frames of the shared image the server has not said it read
     unsigned long m_errorsSeen { 0 }; // errors on the connection already set against puts
 
     std::unique_ptr<Image> m_image;
