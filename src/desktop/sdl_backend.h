@@ -19,9 +19,10 @@ namespace desktop {
 class X11Presenter;
 class X11WorkAreaWatch;
 
-// The Backend of the real machine: SDL2 on the desktop's window system (X11 normally). It draws
-// through SDL's software window surface only, never OpenGL, and starts SDL's video and event
-// subsystems only (no timer threads, no audio).
+// The Backend of the real machine: SDL2 on the desktop's window system (X11 normally). On X11 it
+// draws through its own presenter (MIT-SHM, any true-colour depth); elsewhere through SDL's
+// software window surface; never OpenGL. It starts SDL's video and event subsystems only (no
+// timer threads, no audio).
 class SdlBackend : public Backend {
 public:
     // Starts SDL; throws std::runtime_error, saying why in plain words, when it cannot (no display).
