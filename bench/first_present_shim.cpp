@@ -1,7 +1,10 @@
-// A library for LD_PRELOAD that notes when an SDL program first puts a frame on screen: on the
-// first call of SDL_UpdateWindowSurface or SDL_UpdateWindowSurfaceRects it writes CLOCK_MONOTONIC,
-// in nanoseconds, to the file named by SNOWFALL_BENCH_FIRST_FRAME_FILE, then forwards the call to
-// SDL. The program itself is not changed, so the game and the floor are timed the same way.
+// A library for LD_PRELOAD that notes when a program first puts a frame on screen: on the first
+// call of SDL_UpdateWindowSurface or SDL_UpdateWindowSurfaceRects (the floor's way), or of Xlib's
+// XPutImage or XShmPutImage made by the program itself (the game's way on X11), it writes
+// CLOCK_MONOTONIC, in nanoseconds, to the file named by SNOWFALL_BENCH_FIRST_FRAME_FILE, then
+// forwards the call. The program itself is not changed, so the game and the floor are timed the
+// same way: when the first frame's request is made. (SDL calls Xlib through pointers it looks up
+// itself, which this library does not see.)
 #include <SDL.h>
 
 #include <atomic>
@@ -78,4 +81,24 @@ extern "C" int SDLCALL SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SD
         = NextSymbol<int(SDLCALL*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
     NoteFirstPresent();
     return next(window, rects, numrects);
+}
+
+// Xlib's and MIT-SHM's functions, declared with opaque pointers so that no X11 header is needed:
+// the arguments are only passed on.
+extern "C" int XPutImage(void* display, unsigned long drawable, void* gc, void* image, int sourceX, int sourceY, int x,
+    int y, unsigned width, unsigned height)
+{
+    static const auto next
+        = NextSymbol<int (*)(void*, unsigned long, void*, void*, int, int, int, int, unsigned, unsigned)>("XPutImage");
+    NoteFirstPresent();
+    return next(display, drawable, gc, image, sourceX, sourceY, x, y, width, height);
+}
+
+extern "C" int XShmPutImage(void* display, unsigned long drawable, void* gc, void* image, int sourceX, int sourceY, int x,
+    int y, unsigned width, unsigned height, int sendEvent)
+{
+    static const auto next = NextSymbol<int (*)(void*, unsigned long, void*, void*, int, int, int, int, unsigned, unsigned, int)>(
+        "XShmPutImage");
+    NoteFirstPresent();
+    return next(display, drawable, gc, image, sourceX, sourceY, x, y, width, height, sendEvent);
 }

@@ -11,6 +11,7 @@
 //
 // Any key, a mouse press or a quit request (SIGINT, SIGTERM) ends it with exit code 0.
 #include "decode_jpeg.h"
+#include "desktop/session_bus.h"
 
 #include <SDL.h>
 
@@ -147,6 +148,8 @@ int main(int argc, char** argv)
     // Set before anything is created, as the game does: the plain X11 framebuffer, not one drawn
     // through OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // And, as the game does, no session bus started for SDL where none runs.
+    desktop::KeepDbusFromStartingABus();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return Fail("SDL_Init");
     int code = ShowWindow(picture, damage);

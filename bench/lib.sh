@@ -124,6 +124,22 @@ cpu_ns()
     echo "$total"
 }
 
+# Prints how many times the threads of process PID have gone to sleep so far (their voluntary
+# context switches): each such sleep ends in a wake-up. A thread that ends meanwhile is not
+# counted.
+sleeps()
+{
+    local total=0 file key value _
+    for file in "/proc/$1"/task/*/status; do
+        while read -r key value _; do
+            if [[ "$key" == voluntary_ctxt_switches: ]]; then
+                total=$((total + value))
+            fi
+        done 2>/dev/null <"$file" || continue
+    done
+    echo "$total"
+}
+
 # Prints the process's peak resident memory (VmHWM) in kB.
 peak_kb()
 {

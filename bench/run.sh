@@ -103,11 +103,12 @@ check_setup()
 }
 
 # One steady-state run: CPU time of the program and of the X server from second SETTLE_SECONDS to
-# second RUN_SECONDS, scaled to exactly that span, and the program's peak memory at the end.
-# Appends "name program-s xserver-s sum-s peak-MiB" to steady.txt.
+# second RUN_SECONDS, scaled to exactly that span, the program's peak memory at the end and its
+# wake-ups a second over that span. Appends "name program-s xserver-s sum-s peak-MiB wakeups/s" to
+# steady.txt.
 steady_round()
 {
-    local name=$1 start t1 t2 p1 p2 x1 x2 peak
+    local name=$1 start t1 t2 p1 p2 x1 x2 w1 w2 peak
     shift
     start_program "$name" "$PICTURES" "$@"
     start=$(now_us)
@@ -116,19 +117,23 @@ steady_round()
     t1=$(now_us)
     p1=$(cpu_ns "$PROGRAM_PID")
     x1=$(cpu_ns "$XVFB_PID")
+    w1=$(sleeps "$PROGRAM_PID")
     sleep_until "$start" "$RUN_SECONDS"
     require_running
     t2=$(now_us)
     p2=$(cpu_ns "$PROGRAM_PID")
     x2=$(cpu_ns "$XVFB_PID")
+    w2=$(sleeps "$PROGRAM_PID")
     peak=$(peak_kb "$PROGRAM_PID") || die "cannot read the peak memory of $name"
     stop_program
     [[ "$PROGRAM_STATUS" -eq 0 ]] || note "$name ended with code $PROGRAM_STATUS when asked to quit"
     awk -v name="$name" -v span="$((RUN_SECONDS - SETTLE_SECONDS))" -v us="$((t2 - t1))" \
-        -v p="$((p2 - p1))" -v x="$((x2 - x1))" -v peak="$peak" 'BEGIN {
+        -v p="$((p2 - p1))" -v x="$((x2 - x1))" -v peak="$peak" -v w="$((w2 - w1))" 'BEGIN {
             scale = span * 1e6 / us
-            printf "%s %.4f %.4f %.4f %.2f\n", name, p / 1e9 * scale, x / 1e9 * scale, (p + x) / 1e9 * scale, peak / 1024
-        }' | tee -a "$BENCH_TMP/steady.txt" | awk '{ printf "bench:   %-6s program %.3f s, X server %.3f s, peak %.1f MiB\n", $1, $2, $3, $5 }' >&2
+            printf "%s %.4f %.4f %.4f %.2f %.2f\n", name, p / 1e9 * scale, x / 1e9 * scale, (p + x) / 1e9 * scale, peak / 1024,
+                w / (us / 1e6)
+        }' | tee -a "$BENCH_TMP/steady.txt" \
+        | awk '{ printf "bench:   %-6s program %.3f s, X server %.3f s, peak %.1f MiB, %.1f wake-ups/s\n", $1, $2, $3, $5, $6 }' >&2
     sleep "$PAUSE_BETWEEN_RUNS"
 }
 
@@ -139,8 +144,9 @@ startup_round()
     local warm_up=$1 name=$2 frame start first runner=()
     shift 2
     frame="$BENCH_TMP/first-frame-$((PROGRAM_RUNS + 1))"
-    # The "user" rounds run as that user, who notes the first frame in a folder of its own.
-    if [[ "$name" == user ]]; then
+    # The "user" rounds (the game's, and the floor's as "user-floor") run as that user, who notes
+    # the first frame in a folder of its own.
+    if [[ "$name" == user* ]]; then
         runner=("${AS_ORDINARY_USER[@]}")
         frame="$BENCH_TMP/user/first-frame-$((PROGRAM_RUNS + 1))"
     fi
@@ -203,17 +209,19 @@ measure_steady_state()
 measure_startup()
 {
     local round
-    note "start-up: one warm-up, then $STARTUP_ROUNDS rounds of game, floor and game as an ordinary user"
+    note "start-up: one warm-up, then $STARTUP_ROUNDS rounds of game and floor, as root and as an ordinary user"
     mkdir -p "$BENCH_TMP/user"
     chmod 711 "$BENCH_TMP"
     chmod 1777 "$BENCH_TMP/user"
     startup_round warm-up game "$GAME"
     startup_round warm-up floor "${FLOOR_COMMAND[@]}"
     startup_round warm-up user "$GAME"
+    startup_round warm-up user-floor "${FLOOR_COMMAND[@]}"
     for ((round = 1; round <= STARTUP_ROUNDS; round++)); do
         startup_round counted game "$GAME"
         startup_round counted floor "${FLOOR_COMMAND[@]}"
         startup_round counted user "$GAME"
+        startup_round counted user-floor "${FLOOR_COMMAND[@]}"
     done
 }
 
@@ -289,10 +297,10 @@ print_report()
         floor=$(median_of "$steady" floor "$column")
         if [[ $column -eq 2 ]]; then
             row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
-                "≤ 2 × floor" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 2 * f }')")"
+                "≤ 1.25 × floor" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 1.25 * f }')")"
         elif [[ $column -eq 3 ]]; then
             row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
-                "≤ 2 × floor's X server" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 2 * f }')")"
+                "≤ 1.1 × floor's X server" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 1.1 * f }')")"
         else
             row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
         fi
@@ -302,10 +310,15 @@ print_report()
     row "program CPU, % of one core" "$(percent "$game")" "$(percent "$floor")" "" "< 1 %" \
         "$(awk -v s="$game" -v span="$CPU_SPAN" 'BEGIN { print (s / span < 0.01 ? "yes" : "no") }')"
 
+    game=$(median_of "$steady" game 6)
+    floor=$(median_of "$steady" floor 6)
+    row "wake-ups a second (voluntary context switches, all threads; median of $CPU_ROUNDS)" "$(fmt 1 "$game")" \
+        "$(fmt 1 "$floor")" "$(ratio "$game" "$floor")" "≤ 1.0 × floor" "$(met "$game" "$floor")"
+
     game=$(median_of "$BENCH_TMP/syscalls.txt" game 2)
     floor=$(median_of "$BENCH_TMP/syscalls.txt" floor 2)
     row "system calls a second, all threads (median of $SYSCALL_ROUNDS)" "$(fmt 0 "$game")" "$(fmt 0 "$floor")" \
-        "$(ratio "$game" "$floor")" "≤ 1.5 × floor" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 1.5 * f }')")"
+        "$(ratio "$game" "$floor")" "≤ 1.2 × floor" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 1.2 * f }')")"
 
     game=$(median_of "$steady" game 5)
     floor=$(median_of "$steady" floor 5)
@@ -320,10 +333,12 @@ print_report()
     row "process start to first frame, ms (median of $STARTUP_ROUNDS)" "$(fmt 1 "$game")" "$(fmt 1 "$floor")" \
         "$(ratio "$game" "$floor")" "≤ 1.5 × floor" "$(met "$game" "$limit")"
     scaled_display_row
-    local user
+    local user user_floor
     user=$(median_of "$startup" user 2)
-    row "the same as an ordinary user without a session bus, ms; reference: the game as above" \
-        "$(fmt 1 "$user")" "$(fmt 1 "$game")" "$(ratio "$user" "$game")" "none set" "–"
+    user_floor=$(median_of "$startup" user-floor 2)
+    limit=$(awk -v f="$user_floor" 'BEGIN { print 1.5 * f }')
+    row "the same as an ordinary user without a session bus, ms; reference: the floor as that user" \
+        "$(fmt 1 "$user")" "$(fmt 1 "$user_floor")" "$(ratio "$user" "$user_floor")" "≤ 1.5 × floor" "$(met "$user" "$limit")"
 
     local tick bare full
     tick=$(tick_value BM_SnowfallTick real_time)

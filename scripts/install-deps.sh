@@ -12,7 +12,8 @@ run_packages=(
     # build tools
     cmake g++ make pkg-config
     # libraries
-    libsdl2-dev libx11-dev libxrandr-dev libxcursor-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
+    libsdl2-dev libx11-dev libxrandr-dev libxcursor-dev libxext-dev libjpeg62-turbo-dev libfreetype-dev
+    libfontconfig-dev
     libxxhash-dev
     # fonts
     fonts-wqy-microhei fonts-dejavu-core

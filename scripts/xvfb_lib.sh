@@ -39,15 +39,19 @@ wait_for_pid_gone()
 #
 # XVFB_PID is set the moment Xvfb is started, so that an EXIT trap calling xvfb_stop takes it down
 # even if the script is interrupted while waiting. Must run in the script's own shell, not in a
-# $(...) subshell: only that shell can wait for the server.
+# $(...) subshell: only that shell can wait for the server. Further arguments give the server's
+# screens instead of one WIDTHxHEIGHT screen of 24 bits ("-screen 0 1024x768x16 -screen 1 ...").
 # shellcheck disable=SC2034 # XVFB_ERROR is read by the library that sources this file.
 xvfb_start()
 {
     local width=$1 height=$2 logdir=$3
+    shift 3
+    local screens=("$@")
+    [[ ${#screens[@]} -gt 0 ]] || screens=(-screen 0 "${width}x${height}x24")
     local tries n="" log="$logdir/xvfb.log" numberfile="$logdir/xvfb.display"
     XVFB_ERROR=""
     : >"$numberfile"
-    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -noreset -nolisten tcp \
+    Xvfb -displayfd 3 "${screens[@]}" -noreset -nolisten tcp \
         3>"$numberfile" >"$log" 2>&1 &
     XVFB_PID=$!
     # A slow machine may take a while to start a server; a dead one is noticed at once.

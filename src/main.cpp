@@ -33,6 +33,7 @@ int main(int argc, char** argv)
     try {
         Application.Initialize();
         Application.CreateForm(Unit15::Form8);
+        Application.ShowMainForm();
     } catch (...) {
         Application.ShowStartupFailure(std::current_exception());
         return 1;

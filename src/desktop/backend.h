@@ -38,13 +38,16 @@ public:
     // already; throws std::runtime_error when the window system cannot make it.
     virtual void CreateWindow(gfx::Rect screenRect, const std::string& title) = 0;
     // Shows the native window, borderless, at `screenRect`, or moves and sizes it there when it
-    // is already shown. The first call also sets its title (UTF-8).
+    // is already shown. The first call also sets its title (UTF-8). Throws std::bad_alloc, and
+    // leaves the window as it was, when the pixels for the new size cannot be had.
     virtual void ShowWindow(gfx::Rect screenRect, const std::string& title) = 0;
     virtual void HideWindow() = 0;
     // The pixels the window shows, for the window system to paint into: they keep what was
     // painted until the window's size changes (which the window system answers with a paint of
     // everything). Empty while there is no window. Valid until the next call of any other
-    // function of the backend.
+    // function of the backend. XRGB8888 at the window's real size in device pixels; throws
+    // std::bad_alloc when the window was given a size whose pixels cannot be had (the pixels keep
+    // their old size then).
     virtual gfx::PixelView PaintTarget() = 0;
     // Puts the given rectangles of what was painted into the paint target on the screen.
     virtual void Present(std::span<const gfx::Rect> rects) = 0;

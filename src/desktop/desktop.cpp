@@ -242,10 +242,26 @@ void Desktop::TopLevelChanged(Window* window)
     const DisplayMapping mapping = CurrentMapping();
     if (bounds == m_shownRect && mapping.scale == m_scale)
         return;
+    const gfx::Rect shown = m_shownRect;
     m_shownRect = bounds;
+    const gfx::Rect shownDevice = m_shownDevice;
+    const int shownScale = m_scale;
     m_scale = mapping.scale;
     m_shownDevice = mapping.ToDevice(bounds);
-    m_backend.ShowWindow(m_shownDevice, m_title);
+    try {
+        m_backend.ShowWindow(m_shownDevice, m_title);
+    } catch (...) {
+        // The native window stayed as it was (its pixels could not grow, say): so does the
+        // window, and the failure is reported.
+        m_shownRect = shown;
+        m_shownDevice = shownDevice;
+        m_scale = shownScale;
+        if (shown.Empty())
+            window->SetVisible(false);
+        else
+            window->SetBounds(shown);
+        throw;
+    }
     ExposeScreen(bounds);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace desktop {
 
@@ -50,6 +51,9 @@ void HeadlessBackend::CreateWindow(gfx::Rect, const std::string&)
 void HeadlessBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
 {
     CreateWindow(screenRect, title);
+    const bool sized = screenRect.w != m_windowRect.w || screenRect.h != m_windowRect.h;
+    if (sized && static_cast<std::int64_t>(screenRect.w) * screenRect.h > m_pixelLimit)
+        throw std::bad_alloc();
     if (!m_shown && m_title.empty())
         m_title = title;
     if (m_shown && screenRect != m_windowRect)

@@ -3,6 +3,7 @@
 #include "desktop/backend.h"
 
 #include <deque>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     void HoldBackgroundResults(bool hold) { m_holdingBackgroundResults = hold; }
     // While set, making the native window fails, as it does when the window system refuses.
     void SetWindowCreationFails(bool fails) { m_windowCreationFails = fails; }
+    // Pixels for a window of more than `pixels` cannot be had: showing or sizing the window to
+    // such a size throws std::bad_alloc and leaves the window as it was.
+    void SetPixelLimit(std::int64_t pixels) { m_pixelLimit = pixels; }
 
     // What a user would see: the screen holds the presented frame at the window's place.
     bool Shown() const { return m_shown; }
@@ -84,6 +88,7 @@ private:
     std::int64_t m_timeLimit { 24 * 3600 * 1000 };
     bool m_windowCreationFails { false };
     bool m_holdingBackgroundResults { false };
+    std::int64_t m_pixelLimit { std::numeric_limits<std::int64_t>::max() };
     bool m_created { false };
     bool m_shown { false };
     gfx::Rect m_windowRect {};

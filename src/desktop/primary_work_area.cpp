@@ -18,4 +18,11 @@ gfx::Rect PrimaryWorkArea(std::span<const Monitor> monitors, gfx::Rect screen, s
     return area.Empty() ? monitor : area;
 }
 
+gfx::Rect FollowMaximisedPlace(gfx::Rect workArea, std::optional<gfx::Rect> maximisedPlace)
+{
+    if (!maximisedPlace || maximisedPlace->Empty() || !maximisedPlace->Intersects(workArea))
+        return workArea;
+    return *maximisedPlace;
+}
+
 }

@@ -1,8 +1,11 @@
 #include "desktop/sdl_backend.h"
 
+#include "desktop/primary_work_area.h"
+#include "desktop/session_bus.h"
 #include "desktop/sdl_key_map.h"
 #include "desktop/x11_cursor_size.h"
 #include "desktop/x11_error_filter.h"
+#include "desktop/x11_presenter.h"
 #include "desktop/x11_work_area_watch.h"
 
 #include <SDL.h>
@@ -11,9 +14,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
-#include <sys/stat.h>
 
 namespace desktop {
 
@@ -25,21 +28,14 @@ constexpr std::int64_t WorkAreaRefreshMs = 100;
 // Without a window, how long WaitForInput sleeps before it looks at the event queue again.
 constexpr int WindowlessWaitSliceMs = 50;
 
-// SDL_Init connects to the session's D-Bus (for input methods and the screensaver). With no bus
-// named in the environment and none at the session's usual place, libdbus would run dbus-launch
-// to start one: a bus daemon that outlives the program, and a start-up that waits seconds for it
-// when the bus does not take the connection. The program uses a session bus only where one runs
-// already, so in that case it names an address that fails at once.
-void KeepDbusFromStartingABus()
+// Whether an X display name ("host:0.1") names a screen other than the first.
+bool NamesAScreenBeyondTheFirst(const char* display)
 {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address)
-        return;
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    struct stat bus {};
-    if (runtimeDir && *runtimeDir && stat((std::string(runtimeDir) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode))
-        return; // libdbus finds this one itself
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    if (!display)
+        return false;
+    const char* colon = std::strrchr(display, ':');
+    const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+    return dot && std::strtol(dot + 1, nullptr, 10) > 0;
 }
 
 // Why SDL could not start, in the user's words: nearly always there is no X display to open.
@@ -53,6 +49,16 @@ std::string CannotStartMessage(const std::string& sdlError)
                "for example DISPLAY=:0";
     return "the X display \"" + std::string(display) + "\" could not be opened. DISPLAY must name a running X display "
            "that this user may connect to";
+}
+
+// SDL's video drivers that put no window on any screen: the program would run unseen.
+bool ShowsNoWindow(const char* driver)
+{
+    for (const char* unseen : { "dummy", "evdev", "offscreen" }) {
+        if (std::strcmp(driver, unseen) == 0)
+            return true;
+    }
+    return false;
 }
 
 std::runtime_error SdlError(const char* what)
@@ -136,6 +142,7 @@ std::optional<InputEvent> Translate(const SDL_Event& e)
             return ev;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
             // The place SDL knows now rather than the event's: a move the program asked for since
             // the event was queued must not be undone by it.
             if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) {
@@ -182,6 +189,12 @@ SdlBackend::SdlBackend()
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandDisplay && *waylandDisplay ? "x11,wayland" : "x11");
 
+    // With RandR, SDL lists the monitors of every screen of the X server, each screen's from
+    // 0,0, and makes a window on the first one that holds its place: always on screen 0. Without
+    // it SDL knows only the screen that DISPLAY names (":0.1"), which is the one to use.
+    if (NamesAScreenBeyondTheFirst(std::getenv("DISPLAY")))
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+
     KeepDbusFromStartingABus();
     // Before SDL starts, so that SDL keeps this handler and puts it back when it closes its X
     // connections, where a late error from the last moments of the run is read.
@@ -193,7 +206,20 @@ SdlBackend::SdlBackend()
         SDL_Quit();
         throw error;
     }
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ShowsNoWindow(driver)) {
+        std::runtime_error error("the video driver \"" + std::string(driver) + "\" named by SDL_VIDEODRIVER shows no window "
+            "on any screen. Unset SDL_VIDEODRIVER, or set it to x11 or wayland, to show the game on the desktop");
+        SDL_Quit();
+        throw error;
+    }
+    if (std::strcmp(driver, "x11") == 0) {
+        try {
+            m_presenter = std::make_unique<X11Presenter>();
+        } catch (...) {
+            SDL_Quit();
+            throw;
+        }
         try {
             m_workAreaWatch = std::make_unique<X11WorkAreaWatch>();
         } catch (const std::runtime_error&) {
@@ -210,6 +236,12 @@ SdlBackend::~SdlBackend()
         SDL_FreeCursor(m_arrowCursor);
     if (m_noDropCursor)
         SDL_FreeCursor(m_noDropCursor);
+    m_presenter.reset();
+    // SDL hides a window before it destroys it (also in SDL_Quit), and waits for the X server to
+    // say that it was unmapped; of a window that someone else destroyed that never comes. The
+    // process ends right after this, which closes its X connections and frees the rest.
+    if (m_window && WatchedWindowLost())
+        return;
     if (m_window) {
         ForgiveLateMessagesTo(m_window);
         SDL_DestroyWindow(m_window);
@@ -264,13 +296,22 @@ std::optional<InputEvent> SdlBackend::PollInput()
 {
     if (m_hasPendingEvent) {
         m_hasPendingEvent = false;
+        FollowWindowState(*m_pendingEvent);
         if (auto ev = Translate(*m_pendingEvent))
             return Noted(*ev);
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        FollowWindowState(e);
         if (auto ev = Translate(e))
             return Noted(*ev);
+    }
+    // A window destroyed by another program ends the game as a close would.
+    if (m_window && !m_lossReported && WatchedWindowLost()) {
+        m_lossReported = true;
+        InputEvent close;
+        close.kind = InputEvent::Kind::CloseRequest;
+        return close;
     }
     // Asked here, when the queue has run dry, rather than on every WorkArea call: a change is
     // then seen before the next timer tick, and costs no read of the watch's connection per
@@ -280,10 +321,30 @@ std::optional<InputEvent> SdlBackend::PollInput()
     return std::nullopt;
 }
 
+void SdlBackend::FollowWindowState(const SDL_Event& event)
+{
+    // The window manager left the maximised state, or entered the full-screen state (which SDL
+    // reports the same way), at someone else's request: the window is a maximised one over the
+    // work area, so it asks for that again at once.
+    if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_RESTORED || !m_window
+        || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN))
+        return;
+    m_maximisedPlace.reset();
+    if (m_presenter)
+        m_presenter->LeaveFullScreen();
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED))
+        SDL_MaximizeWindow(m_window);
+}
+
 InputEvent SdlBackend::Noted(const InputEvent& event)
 {
-    if (event.kind == InputEvent::Kind::Moved)
+    if (event.kind == InputEvent::Kind::Moved) {
         m_windowRect = event.place;
+        // Asked of the window manager here, as it places the window, not at every layout.
+        m_maximisedPlace.reset();
+        if (m_presenter && m_presenter->MaximisedByWindowManager())
+            m_maximisedPlace = event.place;
+    }
     return event;
 }
 
@@ -295,7 +356,7 @@ gfx::Rect SdlBackend::WorkArea()
     // reused.
     std::int64_t now = NowMs();
     if (m_workAreaKnown && (m_workAreaWatch || now - m_workAreaTimeMs < WorkAreaRefreshMs))
-        return m_workArea;
+        return FollowMaximisedPlace(m_workArea, m_maximisedPlace);
 
     m_workAreaTimeMs = now;
     m_workAreaKnown = true;
@@ -307,7 +368,7 @@ gfx::Rect SdlBackend::WorkArea()
             m_cursorSize = settings.cursorSize;
             m_cursorSizeDue = true;
         }
-        return m_workArea;
+        return FollowMaximisedPlace(m_workArea, m_maximisedPlace);
     }
     // Without X11 (Wayland) there is no work area to read: the whole output is used.
     SDL_Rect r {};
@@ -331,17 +392,39 @@ void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)
         return;
     screenRect.w = std::max(screenRect.w, 1);
     screenRect.h = std::max(screenRect.h, 1);
+    m_window = MakeWindow(screenRect, title);
+    if (m_presenter) {
+        try {
+            m_presenter->Attach(m_window);
+            m_presenter->SetLegacyTitle(title);
+            m_presenter->Resize(screenRect.w, screenRect.h);
+        } catch (...) {
+            ForgiveLateMessagesTo(m_window);
+            SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+            throw;
+        }
+    }
+    m_windowRect = screenRect;
+    ApplyIcon();
+    SDL_StartTextInput();
+}
+
+SDL_Window* SdlBackend::MakeWindow(gfx::Rect screenRect, const std::string& title)
+{
     // A software window surface only: no SDL_WINDOW_OPENGL.
     // Maximised, so that a window manager keeps it in the work area too. Resizable only for the
     // window manager's sake: some will not maximise a window of fixed size, and without a frame
     // the user still has nothing to size it by.
-    m_window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h,
-        SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN);
-    if (!m_window)
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h, flags);
+    if (!window)
         throw SdlError("SDL_CreateWindow");
-    m_windowRect = screenRect;
-    ApplyIcon();
-    SDL_StartTextInput();
+    if (m_presenter && !m_presenter->OnDefaultScreen(window)) {
+        SDL_DestroyWindow(window);
+        throw std::runtime_error("the game's window was made on another screen than the one DISPLAY names");
+    }
+    return window;
 }
 
 void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
@@ -354,9 +437,17 @@ void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
     // asked of SDL every time: on X11 SDL waits for the window manager after each move and resize
     // (up to 100 ms), so one the window manager refuses must not be asked for again on every
     // layout.
-    if (screenRect.x != m_windowRect.x || screenRect.y != m_windowRect.y)
+    const bool moved = screenRect.x != m_windowRect.x || screenRect.y != m_windowRect.y;
+    const bool sized = screenRect.w != m_windowRect.w || screenRect.h != m_windowRect.h;
+    // The frame grows first: where its pixels cannot be had, the window keeps its size.
+    if (sized && m_presenter)
+        m_presenter->Resize(screenRect.w, screenRect.h);
+    // A window manager moves or sizes no full-screen window.
+    if ((moved || sized) && m_presenter)
+        m_presenter->LeaveFullScreen();
+    if (moved)
         SDL_SetWindowPosition(m_window, screenRect.x, screenRect.y);
-    if (screenRect.w != m_windowRect.w || screenRect.h != m_windowRect.h)
+    if (sized)
         SDL_SetWindowSize(m_window, screenRect.w, screenRect.h);
     m_windowRect = screenRect;
     // A window that had to be fitted back may have lost its maximised state too (a window
@@ -370,7 +461,9 @@ void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
 
 void SdlBackend::HideWindow()
 {
-    if (m_window)
+    // SDL waits for the X server to say that the window was unmapped, which a window destroyed by
+    // someone else never is.
+    if (m_window && !WatchedWindowLost())
         SDL_HideWindow(m_window);
 }
 
@@ -388,6 +481,23 @@ gfx::PixelView SdlBackend::PaintTarget()
 {
     if (!m_window)
         return {};
+    if (m_presenter) {
+        // The window's real size, which the window manager may have chosen.
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(m_window, &width, &height);
+        const bool newSize = width != m_presenter->Width() || height != m_presenter->Height();
+        if (newSize && (width != m_refusedWidth || height != m_refusedHeight)) {
+            try {
+                m_presenter->Resize(width, height);
+            } catch (const std::bad_alloc&) {
+                m_refusedWidth = width;
+                m_refusedHeight = height;
+                throw;
+            }
+        }
+        return m_presenter->PaintTarget();
+    }
     // SDL keeps the surface until the window's size changes, and makes a new one here then.
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface || !surface->pixels)
@@ -403,6 +513,10 @@ void SdlBackend::Present(std::span<const gfx::Rect> rects)
 {
     if (!m_window || rects.empty())
         return;
+    if (m_presenter) {
+        m_presenter->Present(rects);
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface || !surface->pixels)
         return;

@@ -16,11 +16,13 @@ union SDL_Event;
 
 namespace desktop {
 
+class X11Presenter;
 class X11WorkAreaWatch;
 
-// The Backend of the real machine: SDL2 on the desktop's window system (X11 normally). It draws
-// through SDL's software window surface only, never OpenGL, and starts SDL's video and event
-// subsystems only (no timer threads, no audio).
+// The Backend of the real machine: SDL2 on the desktop's window system (X11 normally). On X11 it
+// draws through its own presenter (MIT-SHM, any true-colour depth); elsewhere through SDL's
+// software window surface; never OpenGL. It starts SDL's video and event subsystems only (no
+// timer threads, no audio).
 class SdlBackend : public Backend {
 public:
     // Starts SDL; throws std::runtime_error, saying why in plain words, when it cannot (no display).
@@ -42,8 +44,10 @@ public:
     void CreateWindow(gfx::Rect screenRect, const std::string& title) override;
     void ShowWindow(gfx::Rect screenRect, const std::string& title) override;
     void HideWindow() override;
-    // SDL's window surface itself when it holds XRGB8888 pixels (the usual 24-bit X11 visual);
-    // otherwise a frame of our own that Present converts.
+    // On X11 the presenter's frame at the window's real size; elsewhere SDL's window surface
+    // itself when it holds XRGB8888 pixels, otherwise a frame of our own that Present converts.
+    // Throws std::bad_alloc when the frame cannot grow to a new size of the window; the frame
+    // keeps its old size then.
     gfx::PixelView PaintTarget() override;
     void Present(std::span<const gfx::Rect> rects) override;
     void SetCursor(CursorShape shape) override;
@@ -54,6 +58,8 @@ public:
     void Wake() override;
 
 private:
+    SDL_Window* MakeWindow(gfx::Rect screenRect, const std::string& title);
+    void FollowWindowState(const SDL_Event& event);
     void ApplyIcon();
     // Keeps what an input event tells about the window before handing it out.
     InputEvent Noted(const InputEvent& event);
@@ -64,8 +70,16 @@ private:
 
     SDL_Window* m_window { nullptr };
     gfx::Rect m_windowRect {}; // where the window last was: as reported, or as last asked for
+    // Where the window manager keeps the window while it keeps it maximised.
+    std::optional<gfx::Rect> m_maximisedPlace;
     // Painted into instead of the window surface when that surface has another pixel format.
     gfx::Bitmap m_convertedFrame;
+    // On X11, what puts the frame into the window (SDL's window surface is not used there).
+    std::unique_ptr<X11Presenter> m_presenter;
+    // A window size whose frame could not be had; not tried again until the size changes.
+    int m_refusedWidth { 0 };
+    int m_refusedHeight { 0 };
+    bool m_lossReported { false }; // the window was destroyed by someone else, and that was told
 
     SDL_Cursor* m_arrowCursor { nullptr };
     SDL_Cursor* m_noDropCursor { nullptr };

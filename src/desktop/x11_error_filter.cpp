@@ -13,12 +13,27 @@ namespace {
 XErrorHandler previousHandler = nullptr;
 // The program has one native window at a time; this is the last one it destroyed.
 XID destroyedWindow = None;
+XID watchedWindow = None;
+bool watchedWindowLost = false;
+Display* countedDisplay = nullptr;
+unsigned long countedErrors = 0;
 
 int FilterLateMessages(Display* display, XErrorEvent* error)
 {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent && destroyedWindow != None
         && error->resourceid == destroyedWindow)
         return 0;
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) && watchedWindow != None
+        && error->resourceid == watchedWindow) {
+        watchedWindowLost = true;
+        if (display == countedDisplay)
+            ++countedErrors;
+        return 0;
+    }
+    if (display == countedDisplay && countedDisplay) {
+        ++countedErrors;
+        return 0;
+    }
     return previousHandler ? previousHandler(display, error) : 0;
 }
 
@@ -37,6 +52,27 @@ void ForgiveLateMessagesTo(SDL_Window* window)
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
         destroyedWindow = info.info.x11.window;
+}
+
+void WatchForLossOf(unsigned long window)
+{
+    watchedWindow = window;
+    watchedWindowLost = false;
+}
+
+bool WatchedWindowLost()
+{
+    return watchedWindowLost;
+}
+
+void CountErrorsOf(_XDisplay* display)
+{
+    countedDisplay = display;
+}
+
+unsigned long CountedErrors()
+{
+    return countedErrors;
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace desktop {
 
@@ -20,5 +21,18 @@ void InstallX11ErrorFilter();
 // Call just before destroying `window`: messages that are still on their way to its X window may
 // fail from then on. Does nothing for a window of another window system.
 void ForgiveLateMessagesTo(SDL_Window* window);
+
+// The program's window, which another program may destroy at any time (xdotool windowclose, a
+// crashing window manager): every request about it then fails with BadWindow or BadDrawable, on
+// any of the program's connections. The filter takes those errors as news that the window is gone
+// rather than as faults.
+void WatchForLossOf(unsigned long window);
+// Whether the watched window was found destroyed by someone else.
+bool WatchedWindowLost();
+
+// Errors on `display` (the presenter's own connection) are counted instead of ending the process:
+// its owner checks the count after the requests that may fail.
+void CountErrorsOf(_XDisplay* display);
+unsigned long CountedErrors();
 
 }

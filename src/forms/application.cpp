@@ -190,11 +190,17 @@ void TApplication::SetMainForm(TForm* form)
     m_desktop.SetPrimaryWindow(&form->Handle());
 }
 
+void TApplication::ShowMainForm()
+{
+    if (m_mainForm)
+        m_mainForm->Show();
+}
+
 void TApplication::Run()
 {
     if (!m_mainForm)
         return;
-    m_mainForm->Show();
+    ShowMainForm();
     m_desktop.Run();
     m_mainForm->SetVisible(false);
 }

@@ -44,6 +44,9 @@ public:
         if (!m_mainForm)
             SetMainForm(reference);
     }
+    // Shows the main form; throws what showing it throws (a window whose pixels cannot be had),
+    // so that the caller can fail the start-up with it.
+    void ShowMainForm();
     // Shows the main form and runs the message loop until Terminate.
     void Run();
     void Terminate();

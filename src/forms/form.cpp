@@ -6,6 +6,7 @@
 #include "forms/control_window.h"
 
 #include <algorithm>
+#include <new>
 
 namespace forms {
 
@@ -141,8 +142,16 @@ void TForm::Realign()
     m_aligning = true;
     if (Align() == TAlign::alClient && (m_showing || Visible())) {
         gfx::Rect area = GetDesktop().WorkArea();
-        if (area != BoundsRect())
-            SetBounds(area.x, area.y, area.w, area.h);
+        if (area != BoundsRect() && area != m_refusedArea) {
+            try {
+                SetBounds(area.x, area.y, area.w, area.h);
+            } catch (const std::bad_alloc&) {
+                // Reported once; the form goes on at the size it has.
+                m_refusedArea = area;
+                m_aligning = false;
+                throw;
+            }
+        }
     }
     m_aligning = false;
 }

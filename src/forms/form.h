@@ -72,6 +72,8 @@ private:
     bool m_showing { false };
     bool m_shownOnce { false };
     bool m_aligning { false };
+    // A work area the window could not grow to (no pixels for it); not asked for again.
+    gfx::Rect m_refusedArea {};
 };
 
 }

@@ -155,8 +155,15 @@ void TWinControl::Invalidate()
 
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
+    const gfx::Rect old = BoundsRect();
     TControl::SetBounds(left, top, width, height);
-    m_window->SetBounds(BoundsRect());
+    try {
+        m_window->SetBounds(BoundsRect());
+    } catch (...) {
+        // The window stayed where it was (its pixels could not grow, say), and so does the control.
+        TControl::SetBounds(old.x, old.y, old.w, old.h);
+        throw;
+    }
 }
 
 void TWinControl::AlignControls()

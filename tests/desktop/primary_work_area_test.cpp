@@ -43,3 +43,28 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PrimaryWorkArea,
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }
+
+namespace {
+
+// Two 1920 x 1080 monitors side by side, a 40-pixel panel on the right one only: the desktop's
+// work area loses those 40 pixels on both, the window manager's maximised place on the left one
+// does not.
+TEST(FollowMaximisedPlace, TheWindowManagersMaximisedPlaceWinsOnTheSameMonitorOnly)
+{
+    const gfx::Rect workedOut { 0, 0, 1920, 1040 };
+    const struct {
+        const char* name;
+        std::optional<gfx::Rect> maximised;
+        gfx::Rect expected;
+    } cases[] = {
+        { "not maximised", std::nullopt, workedOut },
+        { "maximised over the panel-free monitor", gfx::Rect { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 } },
+        { "maximised on the other monitor", gfx::Rect { 1920, 0, 1920, 1040 }, workedOut },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(desktop::FollowMaximisedPlace(workedOut, c.maximised), c.expected);
+    }
+}
+
+}

@@ -102,10 +102,11 @@ rw_cleanup()
     exit "$status"
 }
 
-# Starts the test screen's Xvfb on a free display and makes it look like a desktop.
+# Starts the test screen's Xvfb on a free display and makes it look like a desktop. Arguments, if
+# any, give the server's screens (Xvfb's -screen options) instead of one 24-bit screen.
 start_xvfb()
 {
-    xvfb_start "$RW_SCREEN_WIDTH" "$RW_SCREEN_HEIGHT" "$RW_TMP" || fail "$XVFB_ERROR"
+    xvfb_start "$RW_SCREEN_WIDTH" "$RW_SCREEN_HEIGHT" "$RW_TMP" "$@" || fail "$XVFB_ERROR"
     prepare_desktop
 }
 

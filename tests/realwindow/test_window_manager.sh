@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Under a window manager (openbox) the game window comes up maximised, borderless and fitted to
-# the work area; moved away (once no longer maximised), by the window manager's Alt+drag or by
-# another program, it fits itself back and is maximised again.
+# the work area; its maximised state taken away and the window moved away, by another program or
+# by the window manager's Alt+drag, it fits itself back and is maximised again.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -44,13 +44,12 @@ expect_geometry "$work_area" "after another program moved it to 100,100"
 expect_maximised "after it was moved back"
 
 # Openbox moves a window while Alt and the left button are held over it; the press is the
-# window manager's, not the game's.
-# While openbox drags the window it keeps it where the pointer puts it, which shows that the drag
-# took hold.
+# window manager's, not the game's. The game asks for the maximised state again as soon as it is
+# taken away, and openbox does not move a maximised window: whether the drag began before that or
+# not, the window ends where it belongs.
 unmaximise
 timeout 20 xdotool mousemove --sync 500 500 keydown alt mousedown 1 sleep 0.1 mousemove 520 520 \
     sleep 0.1 mousemove 650 600 || fail "xdotool could not drag the window"
-expect_geometry "150,100 ${RW_SCREEN_WIDTH}x$RW_SCREEN_HEIGHT" "while openbox drags it"
 timeout 10 xdotool mouseup 1 keyup alt || fail "xdotool could not end the drag"
 expect_geometry "$work_area" "after an Alt+drag"
 expect_maximised "after the Alt+drag"
