@@ -1,16 +1,16 @@
-// A library for LD_PRELOAD that notes the longest wait between two frames an SDL program puts on
-// screen in its first seconds: it notes the time of every call of SDL_UpdateWindowSurface or
-// SDL_UpdateWindowSurfaceRects, and at the first such call SNOWFALL_BENCH_GAP_SECONDS seconds
-// after the process started it writes "longest-gap-ms frames" to the file named by
-// SNOWFALL_BENCH_GAP_FILE, counting from the first frame. A game whose loop is held up by work
-// shows it here as a long gap, whatever the work was.
-#include <SDL.h>
+// A library for LD_PRELOAD that notes the longest wait between two frames a program puts on
+// screen in its first seconds: it notes the time of every present call (present_hooks.h; the
+// game puts one image per rectangle, back to back, so puts less than a millisecond apart count as
+// one frame), and at the first one SNOWFALL_BENCH_GAP_SECONDS seconds after the process started
+// it writes "longest-gap-ms frames" to the file named by SNOWFALL_BENCH_GAP_FILE, counting from
+// the first frame. A game whose loop is held up by work shows it here as a long gap, whatever the
+// work was.
+#include "present_hooks.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <dlfcn.h>
 #include <string>
 
 namespace {
@@ -22,22 +22,14 @@ long long NowNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// Puts closer together than this belong to one frame.
+constexpr long long kSameFrameNs = 1000000;
+
 const long long g_startNs = NowNs();
 long long g_lastNs = 0;
 long long g_longestNs = 0;
 int g_frames = 0;
 bool g_written = false;
-
-template<typename Function>
-Function NextSymbol(const char* name)
-{
-    void* symbol = ::dlsym(RTLD_NEXT, name);
-    if (!symbol) {
-        std::fprintf(stderr, "frame_gap_shim: %s not found\n", name);
-        std::abort();
-    }
-    return reinterpret_cast<Function>(symbol);
-}
 
 void Write(const char* path)
 {
@@ -52,12 +44,17 @@ void Write(const char* path)
         std::fprintf(stderr, "frame_gap_shim: cannot write %s\n", path);
 }
 
-// Called on the program's loop thread only: SDL presents from the thread that owns the window.
+// Called on the program's loop thread only: the game and SDL present from the thread that owns
+// the window.
 void NoteFrame()
 {
     if (g_written)
         return;
     const long long now = NowNs();
+    if (g_frames > 0 && now - g_lastNs < kSameFrameNs) {
+        g_lastNs = now;
+        return;
+    }
     const char* seconds = std::getenv("SNOWFALL_BENCH_GAP_SECONDS");
     const long long spanNs = static_cast<long long>((seconds ? std::atof(seconds) : 5.0) * 1e9);
     if (g_frames > 0)
@@ -73,17 +70,9 @@ void NoteFrame()
 
 }
 
-extern "C" int SDLCALL SDL_UpdateWindowSurface(SDL_Window* window)
-{
-    static const auto next = NextSymbol<int(SDLCALL*)(SDL_Window*)>("SDL_UpdateWindowSurface");
-    NoteFrame();
-    return next(window);
-}
+const char* const present_hooks::kShimName = "frame_gap_shim";
 
-extern "C" int SDLCALL SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int numrects)
+void present_hooks::OnPresent()
 {
-    static const auto next
-        = NextSymbol<int(SDLCALL*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
     NoteFrame();
-    return next(window, rects, numrects);
 }

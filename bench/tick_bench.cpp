@@ -39,10 +39,17 @@ void StartWithoutPictureTimer(HeadlessGame& game)
 // The timed loops are functions of their own, kept out of line, so that a profiler can collect
 // them without the game's set-up (whose first paint decodes the background), for example:
 //   valgrind --tool=callgrind --toggle-collect='*TimeSnowfallTicks*' tick_bench --benchmark_filter=SnowfallTick
+// One snowfall tick, out of line and called from the loop, so that a profiler counts the ticks by
+// its calls (the game's own handler is reached through jumps a profiler does not count as calls).
+[[gnu::noinline]] void OneSnowfallTick(HeadlessGame& game)
+{
+    game.RunFor(TickMs);
+}
+
 [[gnu::noinline]] void TimeSnowfallTicks(benchmark::State& state, HeadlessGame& game)
 {
     for (auto _ : state)
-        game.RunFor(TickMs);
+        OneSnowfallTick(game);
 }
 
 // One iteration is one snowfall tick: the flakes move, the window repaints what changed and

@@ -21,11 +21,13 @@ measure()
         "$BENCH" --benchmark_filter="$filter" --benchmark_min_time="$min_time" >/dev/null 2>&1
     local total ticks
     total=$(callgrind_annotate "$out" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }')
-    # The tick function's calls: the counts on the caller lines ("<") above its own line ("*").
-    ticks=$(callgrind_annotate --tree=caller --auto=no "$out" | awk -v f="$tick" '
-        /^ *$/ { calls = 0; next }
-        / < / { n = $0; sub(/.*\(/, "", n); sub(/x\).*/, "", n); gsub(",", "", n); calls += n; next }
-        / \* / && index($0, f) && calls > 0 { print calls; exit }')
+    # The tick function's calls from the timed loop: the counts on the loop's callee lines (">"
+    # under its own line, "*"), listed whatever their cost (--threshold=100).
+    ticks=$(callgrind_annotate --threshold=100 --tree=calling --auto=no "$out" | awk -v loop="$loop" -v f="$tick" '
+        /^ *$/ { inloop = 0; next }
+        / \* / { inloop = index($0, loop) > 0; next }
+        inloop && / > / && index($0, f) { n = $0; sub(/.*\(/, "", n); sub(/x\).*/, "", n); gsub(",", "", n); calls += n }
+        END { if (calls > 0) print calls }')
     if [[ -z $total || -z $ticks ]]; then
         echo "tick_instructions: no count for $filter" >&2
         return 1
@@ -44,4 +46,7 @@ per_tick()
         printf "%d\n", (b[1] - a[1]) / (b[2] - a[2]) }'
 }
 
-echo "$(per_tick TimeSnowfallTicks SnowfallTick TForm8::Timer1Timer) $(per_tick TimeBareTicks BareTick BareSnowfall::Tick)"
+# Each count on its own line, so that a failed count ends the script with its failure.
+snowfall=$(per_tick TimeSnowfallTicks SnowfallTick OneSnowfallTick)
+bare=$(per_tick TimeBareTicks BareTick BareSnowfall::Tick)
+echo "$snowfall $bare"
