@@ -1,17 +1,18 @@
 #include "desktop/sdl_backend.h"
 
 #include "desktop/primary_work_area.h"
+#include "desktop/quit_signals.h"
 #include "desktop/session_bus.h"
 #include "desktop/sdl_key_map.h"
 #include "desktop/x11_cursor_size.h"
 #include "desktop/x11_error_filter.h"
+#include "desktop/x11_input_wait.h"
 #include "desktop/x11_presenter.h"
 #include "desktop/x11_work_area_watch.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -27,6 +28,13 @@ namespace {
 constexpr std::int64_t WorkAreaRefreshMs = 100;
 // Without a window, how long WaitForInput sleeps before it looks at the event queue again.
 constexpr int WindowlessWaitSliceMs = 50;
+// Where SDL does the waiting (not on X11), its wait is ended by its own events only; a quit
+// signal is looked for at least this often.
+constexpr int QuitSignalCheckMs = 200;
+// After input, SDL is asked for events at every wake for this long: it hands some of its results
+// out only when asked, later (a focus change 200 ms after the server's notice, an input method's
+// text from its own connection).
+constexpr int SdlActiveSpanMs = 1000;
 
 // Whether an X display name ("host:0.1") names a screen other than the first.
 bool NamesAScreenBeyondTheFirst(const char* display)
@@ -170,9 +178,12 @@ SdlBackend::SdlBackend()
     // that costs 30 times the CPU and 9 times the memory of the plain X11 framebuffer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A window closed by the window manager arrives as SDL_WINDOWEVENT_CLOSE; without this SDL
-    // also sends SDL_QUIT for it, and one close would be two close requests. SDL_QUIT still
-    // comes for SIGINT and SIGTERM.
+    // also sends SDL_QUIT for it, and one close would be two close requests.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SIGINT and SIGTERM are the program's own (QuitSignals): SDL would turn them into SDL_QUIT
+    // only when it next looks at its queue, which on X11 it is not asked to do while nothing comes.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    m_quitSignals = std::make_unique<QuitSignals>(m_wake);
     // A desktop window, not a full-screen game: leave the screensaver and the compositor be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -256,8 +267,19 @@ std::int64_t SdlBackend::NowMs()
 
 void SdlBackend::WaitForInput(std::int64_t timeoutMs)
 {
-    if (m_hasPendingEvent)
+    if (m_hasPendingEvent || m_quitSignals->Pending())
         return;
+    if (m_inputWait) {
+        if (SdlHoldsEvents())
+            return;
+        const int watchFd = m_workAreaWatch ? m_workAreaWatch->Fd() : -1;
+        const X11InputWait::Woken woken = m_inputWait->Wait(timeoutMs, watchFd, m_wake.Fd());
+        if (woken.wake)
+            m_wake.Clear();
+        m_displayReadable = woken.display;
+        m_watchReadable = m_watchReadable || woken.other;
+        return;
+    }
     if (timeoutMs == 0) {
         SDL_PumpEvents();
         return;
@@ -270,7 +292,7 @@ void SdlBackend::WaitForInput(std::int64_t timeoutMs)
         std::int64_t end = timeoutMs > 0 ? NowMs() + timeoutMs : 0;
         for (;;) {
             SDL_PumpEvents();
-            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || m_quitSignals->Pending())
                 return;
             std::int64_t slice = WindowlessWaitSliceMs;
             if (timeoutMs > 0) {
@@ -286,25 +308,38 @@ void SdlBackend::WaitForInput(std::int64_t timeoutMs)
     // The event that ends the wait is kept for PollInput. (Waiting with a NULL event leaves it in
     // SDL's queue, but behind SDL's end-of-poll-cycle marker, so that the next SDL_PollEvent
     // would answer "nothing" first.)
-    int got = timeoutMs < 0
-        ? SDL_WaitEvent(m_pendingEvent.get())
-        : SDL_WaitEventTimeout(m_pendingEvent.get(), static_cast<int>(std::min<std::int64_t>(timeoutMs, INT_MAX)));
-    m_hasPendingEvent = got != 0;
+    const std::int64_t slice = timeoutMs < 0 ? QuitSignalCheckMs : std::min<std::int64_t>(timeoutMs, QuitSignalCheckMs);
+    m_hasPendingEvent = SDL_WaitEventTimeout(m_pendingEvent.get(), static_cast<int>(slice)) != 0;
+}
+
+bool SdlBackend::SdlHoldsEvents()
+{
+    return m_displayReadable || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 std::optional<InputEvent> SdlBackend::PollInput()
 {
+    if (m_quitSignals->Take()) {
+        InputEvent quit;
+        quit.kind = InputEvent::Kind::CloseRequest;
+        return quit;
+    }
     if (m_hasPendingEvent) {
         m_hasPendingEvent = false;
         FollowWindowState(*m_pendingEvent);
         if (auto ev = Translate(*m_pendingEvent))
             return Noted(*ev);
     }
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        FollowWindowState(e);
-        if (auto ev = Translate(e))
-            return Noted(*ev);
+    // Each look that finds SDL's queue empty makes SDL read its connection once.
+    if (!m_inputWait || SdlHoldsEvents() || NowMs() < m_sdlActiveUntilMs) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            m_sdlActiveUntilMs = NowMs() + SdlActiveSpanMs;
+            FollowWindowState(e);
+            if (auto ev = Translate(e))
+                return Noted(*ev);
+        }
+        m_displayReadable = false;
     }
     // A window destroyed by another program ends the game as a close would.
     if (m_window && !m_lossReported && WatchedWindowLost()) {
@@ -316,8 +351,11 @@ std::optional<InputEvent> SdlBackend::PollInput()
     // Asked here, when the queue has run dry, rather than on every WorkArea call: a change is
     // then seen before the next timer tick, and costs no read of the watch's connection per
     // layout.
-    if (m_workAreaWatch && m_workAreaWatch->Changed())
-        m_workAreaKnown = false;
+    if (m_workAreaWatch && (!m_inputWait || m_watchReadable)) {
+        m_watchReadable = false;
+        if (m_workAreaWatch->Changed())
+            m_workAreaKnown = false;
+    }
     return std::nullopt;
 }
 
@@ -398,6 +436,8 @@ void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)
             m_presenter->Attach(m_window);
             m_presenter->SetLegacyTitle(title);
             m_presenter->Resize(screenRect.w, screenRect.h);
+            m_inputWait = std::make_unique<X11InputWait>(m_window);
+            m_sdlActiveUntilMs = NowMs() + SdlActiveSpanMs;
         } catch (...) {
             ForgiveLateMessagesTo(m_window);
             SDL_DestroyWindow(m_window);
@@ -590,6 +630,7 @@ void SdlBackend::CaptureMouse(bool captured)
 
 void SdlBackend::Wake()
 {
+    m_wake.Notify();
     SDL_Event wake {};
     wake.type = SDL_USEREVENT;
     SDL_PushEvent(&wake);

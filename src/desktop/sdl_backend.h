@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/backend.h"
+#include "desktop/loop_wake.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,8 @@ union SDL_Event;
 
 namespace desktop {
 
+class QuitSignals;
+class X11InputWait;
 class X11Presenter;
 class X11WorkAreaWatch;
 
@@ -53,16 +56,27 @@ public:
     void SetCursor(CursorShape shape) override;
     void CaptureMouse(bool captured) override;
     void SetIcon(const gfx::Bitmap& argb) override;
-    // Pushes an event of no meaning to the program into SDL's queue (SDL allows that from any
-    // thread), which ends SDL's wait.
+    // Ends the loop's own wait through a descriptor, and SDL's by pushing an event of no meaning
+    // to the program into SDL's queue (SDL allows that from any thread).
     void Wake() override;
 
 private:
+    // Whether SDL's connection was seen readable or SDL's queue holds events (some SDL calls
+    // queue events themselves).
+    bool SdlHoldsEvents();
     SDL_Window* MakeWindow(gfx::Rect screenRect, const std::string& title);
     void FollowWindowState(const SDL_Event& event);
     void ApplyIcon();
     // Keeps what an input event tells about the window before handing it out.
     InputEvent Noted(const InputEvent& event);
+
+    LoopWake m_wake;
+    std::unique_ptr<QuitSignals> m_quitSignals;
+    // On X11, once the window exists, the loop sleeps here instead of in SDL.
+    std::unique_ptr<X11InputWait> m_inputWait;
+    bool m_displayReadable { false };   // the X11 wait saw SDL's connection readable
+    bool m_watchReadable { false };     // it saw the work-area watch's connection readable
+    std::int64_t m_sdlActiveUntilMs { 0 }; // SDL is asked at every look until then
 
     // The event WaitForInput took from SDL's queue, which PollInput hands out first.
     std::unique_ptr<SDL_Event> m_pendingEvent;

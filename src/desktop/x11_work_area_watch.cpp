@@ -67,6 +67,11 @@ bool X11WorkAreaWatch::Changed()
     return changed;
 }
 
+int X11WorkAreaWatch::Fd() const
+{
+    return ConnectionNumber(static_cast<Display*>(m_display));
+}
+
 gfx::Rect X11WorkAreaWatch::Read()
 {
     return ReadPrimaryWorkArea(static_cast<Display*>(m_display), m_hasMonitors);

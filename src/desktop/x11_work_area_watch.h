@@ -23,6 +23,8 @@ public:
 
     // Whether a change was announced since the last call. Never waits.
     bool Changed();
+    // The connection's socket, readable when the server sent something.
+    int Fd() const;
     // The primary monitor's work area, read from the server now.
     gfx::Rect Read();
     // The desktop's scale and cursor size (from the X resources), read from the server now. A

@@ -29,7 +29,13 @@ leave_with_background_press()
     press_background_to_exit "${BACKGROUND_POINTS[@]}"
 }
 
-readonly WAYS=(leave_with_enter leave_with_exit_button leave_with_background_press)
+# As a session that logs out, or `kill`, asks a program to end.
+leave_with_sigterm()
+{
+    kill -TERM "$RW_GAME_PID"
+}
+
+readonly WAYS=(leave_with_enter leave_with_exit_button leave_with_background_press leave_with_sigterm)
 
 start_xvfb
 dir=$(picture_folder 1.jpg 2.jpg 3.jpg)
