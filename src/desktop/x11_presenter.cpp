@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include <poll.h>
 #include <sys/ipc.h>
@@ -159,6 +160,7 @@ void X11Presenter::Attach(SDL_Window* window)
     if (m_gc)
         XFreeGC(display, static_cast<GC>(m_gc));
     m_gc = nullptr;
+    m_clipSet = false;
 
     m_window = X11WindowOf(window);
     XWindowAttributes attributes {};
@@ -363,19 +365,11 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
     const bool converted = !m_format.IsPaintFormat();
     if (converted)
         WaitUntilRead();
-    if (m_unread == 0)
-        m_errorsSeen = CountedErrors();
-    // The server takes the requests in order, so the completion of the frame's last put says
-    // that it has read every rectangle: only that one asks for the event.
-    std::size_t last = rects.size();
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        if (!rects[i].Intersect(bounds).Empty())
-            last = i;
-    }
-    if (last == rects.size())
-        return;
-    for (std::size_t i = 0; i <= last; ++i) {
-        const gfx::Rect r = rects[i].Intersect(bounds);
+    std::vector<XRectangle> clip;
+    clip.reserve(rects.size());
+    gfx::Rect box;
+    for (const gfx::Rect& rect : rects) {
+        const gfx::Rect r = rect.Intersect(bounds);
         if (r.Empty())
             continue;
         if (converted) {
@@ -384,15 +378,31 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
                 ConvertPixels(m_converted.Row(y) + r.x, r.w, m_format, row + static_cast<std::ptrdiff_t>(r.x) * m_format.BytesPerPixel());
             }
         }
-        if (m_image->shared) {
-            const bool completion = i == last;
-            XShmPutImage(display, m_window, static_cast<GC>(m_gc), image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                static_cast<unsigned>(r.h), completion ? True : False);
-            m_unread += completion ? 1 : 0;
-        } else {
-            XPutImage(display, m_window, static_cast<GC>(m_gc), image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                static_cast<unsigned>(r.h));
-        }
+        // X11 coordinates are 16 bits wide; a window is never larger.
+        clip.push_back({ static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h) });
+        box = box.Empty() ? r : box.Union(r);
+    }
+    if (clip.empty())
+        return;
+    GC gc = static_cast<GC>(m_gc);
+    if (m_image->shared) {
+        // Two requests for the whole frame, however many rectangles: the rectangles as the
+        // clip, and one put of the box around them, whose completion event says that the server
+        // has read them.
+        if (m_unread == 0)
+            m_errorsSeen = CountedErrors();
+        XSetClipRectangles(display, gc, 0, 0, clip.data(), static_cast<int>(clip.size()), Unsorted);
+        m_clipSet = true;
+        XShmPutImage(display, m_window, gc, image, box.x, box.y, box.x, box.y, static_cast<unsigned>(box.w),
+            static_cast<unsigned>(box.h), True);
+        ++m_unread;
+    } else {
+        // Pixels sent in the requests themselves: only the rectangles, one request each.
+        if (m_clipSet)
+            XSetClipMask(display, gc, None);
+        m_clipSet = false;
+        for (const XRectangle& r : clip)
+            XPutImage(display, m_window, gc, image, r.x, r.y, r.x, r.y, r.width, r.height);
     }
     XFlush(display);
 }

@@ -14,9 +14,9 @@ struct SDL_Window;
 namespace desktop {
 
 // Puts the program's frame into its X11 window, on a connection of its own: the frame's damaged
-// rectangles go to the server through MIT-SHM, one request each and one flush for the frame, and
-// the server's completion event (not a round trip) says when it has read them, so that the shared
-// pixels are never written while it still reads them. Without MIT-SHM (a display on another
+// rectangles go to the server through MIT-SHM in one put clipped to them, one flush for the frame,
+// and the server's completion event (not a round trip) says when it has read them, so that the
+// shared pixels are never written while it still reads them. Without MIT-SHM (a display on another
 // machine, or one that refuses the shared memory) the pixels go in the requests themselves.
 //
 // The frame is XRGB8888 at the window's real size. Where the window's pixels have another format
@@ -72,6 +72,8 @@ private:
     int m_completionEvent { 0 };
     int m_unread { 0 }; // frames of the shared image the server has not said it read
     unsigned long m_errorsSeen { 0 }; // errors on the connection already set against puts
+
+    bool m_clipSet { false }; // the GC clips to the rectangles last presented
 
     std::unique_ptr<Image> m_image;
     gfx::Bitmap m_converted; // the frame, where the window's format is not the paint format
