@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/color.h"
+#include "gfx/large_page_allocator.h"
 #include "gfx/rect.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ public:
     void Resize(int width, int height, Color fill = 0);
 
 private:
-    std::vector<Color> m_pixels;
+    std::vector<Color, LargePageAllocator<Color>> m_pixels;
     int m_width { 0 };
     int m_height { 0 };
 };
