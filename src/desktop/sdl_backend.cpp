@@ -18,6 +18,7 @@
 #include <new>
 #include <stdexcept>
 
+#include <time.h>
 
 namespace desktop {
 
@@ -262,7 +263,12 @@ SdlBackend::~SdlBackend()
 
 std::int64_t SdlBackend::NowMs()
 {
-    return static_cast<std::int64_t>(SDL_GetTicks64());
+    // The clock poll() measures its time-outs by (SDL's ticks come from another, which runs at a
+    // slightly different rate): a wait of the time left to a deadline then never ends before it,
+    // where it would otherwise now and then end a millisecond early and take a second wake.
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 void SdlBackend::WaitForInput(std::int64_t timeoutMs)
