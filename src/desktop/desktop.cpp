@@ -313,10 +313,13 @@ void Desktop::Paint()
         m_prepaint.pop_back();
         window->OnPrepaint();
     }
-    std::vector<gfx::Rect> rects = m_invalid.Take();
+    std::vector<gfx::Rect> rects = std::move(m_spareRects);
+    m_invalid.TakeInto(rects);
     // The windows asked found nothing to repaint.
-    if (rects.empty())
+    if (rects.empty()) {
+        m_spareRects = std::move(rects);
         return;
+    }
     // What the windows need painted now, apart from what they come to need while painting.
     m_paintingWindows.swap(m_dirtyWindows);
     for (Window* window : m_paintingWindows) {
@@ -338,6 +341,7 @@ void Desktop::Paint()
         window->m_paintDirty = {};
     m_paintingWindows.clear();
     m_backend.Present(rects);
+    m_spareRects = std::move(rects);
     if (failure)
         std::rethrow_exception(failure);
 }

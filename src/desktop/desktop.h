@@ -141,6 +141,7 @@ private:
     std::deque<InputEvent> m_input;
     TimerList m_timers;
     InvalidRegion m_invalid;
+    std::vector<gfx::Rect> m_spareRects; // the memory of the last paint's rectangles, for the next
     std::vector<Window*> m_prepaint; // windows to ask before the next paint
     std::vector<Window*> m_dirtyWindows; // windows that need painting somewhere
     std::vector<Window*> m_paintingWindows; // those of them that the current paint repaints

@@ -74,12 +74,11 @@ void InvalidRegion::Append(gfx::Rect r)
         m_largest = r;
 }
 
-std::vector<gfx::Rect> InvalidRegion::Take()
+void InvalidRegion::TakeInto(std::vector<gfx::Rect>& rects)
 {
-    std::vector<gfx::Rect> rects;
+    rects.clear();
     rects.swap(m_rects);
     m_largest = {};
-    return rects;
 }
 
 }

@@ -31,10 +31,16 @@ public:
 
     // A canvas whose local (0, 0) lies at `origin` of this one, clipped further to `localClip`
     // (given in the new canvas's coordinates).
-    Canvas Sub(Point origin, Rect localClip) const;
+    Canvas Sub(Point origin, Rect localClip) const
+    {
+        Canvas sub(*this);
+        sub.m_origin = ToTarget(origin);
+        sub.m_clip = m_clip.Intersect(sub.ToTarget(localClip));
+        return sub;
+    }
 
     // The clip rectangle in local coordinates (every local pixel the device clip touches).
-    Rect Clip() const;
+    Rect Clip() const { return m_scale == 1 ? m_clip.Translated(-m_origin.x, -m_origin.y) : ScaledClip(); }
     int Scale() const { return m_scale; }
 
     void FillRect(Rect r, Color c);
@@ -79,6 +85,8 @@ private:
     void NearestStretch(const Bitmap& src, const Rect& placed, int rows);
     void BilinearStretch(const Bitmap& src, const Rect& placed, int rows);
     void ScaledDottedFrame(Rect r, Color c);
+    // Clip() at a scale above 1.
+    Rect ScaledClip() const;
 
     PixelView m_target;
     Point m_origin {}; // in target coordinates
