@@ -263,13 +263,17 @@ void Canvas::CopyEllipse(const Bitmap& src, const EllipseShape& shape, Point at)
     const Rect vis = placed.Intersect(m_clip);
     if (vis.Empty())
         return;
-    Color* out = m_target.Row(vis.y);
-    for (int y = vis.y; y < vis.Bottom(); ++y, out += m_target.pitch) {
-        const EllipseRowRuns& row = shape.Row(y - placed.y);
-        const int a = std::max(row.left + placed.x, vis.x);
-        const int b = std::min(row.right + placed.x, vis.Right());
+    // In the shape's columns: the visible ones, and each row's start in the target and source.
+    const int first = vis.x - placed.x;
+    const int end = vis.Right() - placed.x;
+    Color* out = m_target.Row(vis.y) + placed.x;
+    const Color* in = src.Row(vis.y - placed.y);
+    const EllipseRowRuns* row = &shape.Row(vis.y - placed.y);
+    for (int y = vis.y; y < vis.Bottom(); ++y, ++row, out += m_target.pitch, in += src.Width()) {
+        const int a = std::max(row->left, first);
+        const int b = std::min(row->right, end);
         if (a < b)
-            std::memcpy(out + a, src.Row(y - placed.y) + (a - placed.x), static_cast<std::size_t>(b - a) * sizeof(Color));
+            std::memcpy(out + a, in + a, static_cast<std::size_t>(b - a) * sizeof(Color));
     }
 }
 
