@@ -76,13 +76,6 @@ Canvas::Canvas(PixelView target, Rect clip)
 {
 }
 
-Canvas::Canvas(PixelView target, Rect deviceClip, int scale)
-    : m_target(target)
-    , m_clip(target.Empty() ? Rect {} : deviceClip.Intersect(target.Bounds()))
-    , m_scale(std::max(scale, 1))
-{
-}
-
 Rect Canvas::ScaledClip() const
 {
     if (m_clip.Empty())

@@ -6,6 +6,7 @@
 #include "gfx/pixel_view.h"
 #include "gfx/rect.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -27,7 +28,12 @@ public:
     Canvas(Bitmap& target, Rect clip);
     Canvas(PixelView target, Rect clip);
     // A canvas of the given scale; `deviceClip` is in the target's pixels.
-    Canvas(PixelView target, Rect deviceClip, int scale);
+    Canvas(PixelView target, Rect deviceClip, int scale)
+        : m_target(target)
+        , m_clip(target.Empty() ? Rect {} : deviceClip.Intersect(target.Bounds()))
+        , m_scale(std::max(scale, 1))
+    {
+    }
 
     // A canvas whose local (0, 0) lies at `origin` of this one, clipped further to `localClip`
     // (given in the new canvas's coordinates).
