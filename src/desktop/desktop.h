@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace desktop {
@@ -125,9 +126,13 @@ private:
     void HandleKey(const InputEvent& event);
     void PrimaryMoved(gfx::Rect place);
     void Paint();
-    // Paints the frame rectangle `rect` (logical pixels) into `target` at the display scale and
-    // returns the device rectangle it covered.
-    gfx::Rect PaintFrameRect(const gfx::PixelView& target, const gfx::Rect& rect, std::exception_ptr& failure);
+    // Paints the frame rectangles `rects` (logical pixels) into `target` at the display scale
+    // and turns each into the device rectangle it covered.
+    void PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect> rects, std::exception_ptr& failure);
+    // The device rectangle that the frame rectangle `rect` covers, whose device pixels beyond a
+    // whole number of scaled pixels (at the window's right and bottom edges) it fills with the
+    // desktop colour.
+    gfx::Rect FillBeyondScaledPixels(const gfx::PixelView& target, const gfx::Rect& rect);
     void CheckAgainstReference(const gfx::PixelView& target);
     void WaitUntil(std::int64_t untilMs);
     Window* TopLevelAt(gfx::Point screen) const;
