@@ -313,10 +313,13 @@ void Desktop::Paint()
         m_prepaint.pop_back();
         window->OnPrepaint();
     }
-    std::vector<gfx::Rect> rects = m_invalid.Take();
+    std::vector<gfx::Rect> rects = std::move(m_spareRects);
+    m_invalid.TakeInto(rects);
     // The windows asked found nothing to repaint.
-    if (rects.empty())
+    if (rects.empty()) {
+        m_spareRects = std::move(rects);
         return;
+    }
     // What the windows need painted now, apart from what they come to need while painting.
     m_paintingWindows.swap(m_dirtyWindows);
     for (Window* window : m_paintingWindows) {
@@ -329,8 +332,7 @@ void Desktop::Paint()
     const gfx::PixelView target = m_backend.PaintTarget();
     ++m_paintCount;
     m_painting = true;
-    for (gfx::Rect& rect : rects)
-        rect = PaintFrameRect(target, rect, failure);
+    PaintFrameRects(target, rects, failure);
     if (m_referenceCheck)
         CheckAgainstReference(target);
     m_painting = false;
@@ -338,26 +340,42 @@ void Desktop::Paint()
         window->m_paintDirty = {};
     m_paintingWindows.clear();
     m_backend.Present(rects);
+    m_spareRects = std::move(rects);
     if (failure)
         std::rethrow_exception(failure);
 }
 
-gfx::Rect Desktop::PaintFrameRect(const gfx::PixelView& target, const gfx::Rect& rect, std::exception_ptr& failure)
+void Desktop::PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect> rects, std::exception_ptr& failure)
 {
-    const gfx::Rect scaled { rect.x * m_scale, rect.y * m_scale, rect.w * m_scale, rect.h * m_scale };
+    const gfx::Rect frame = FrameRect();
+    const gfx::Canvas frameCanvas(target, { 0, 0, frame.w * m_scale, frame.h * m_scale }, m_scale);
+    // Window by window, bottom up, each over every rectangle: a pixel still gets the windows over
+    // it in their order, and each window's canvas is set up once a paint.
     for (Window* top : m_topLevels) {
-        if (!top->Visible() || !top->Bounds().Translated(-m_shownRect.x, -m_shownRect.y).Intersects(rect))
+        if (!top->Visible())
             continue;
-        gfx::Canvas frameCanvas(target, scaled, m_scale);
-        gfx::Canvas canvas = frameCanvas.Sub({ top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y }, top->ClientRect());
-        try {
-            top->PaintTree(canvas);
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
+        const gfx::Point at { top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y };
+        const gfx::Canvas windowCanvas = frameCanvas.Sub(at, top->ClientRect());
+        for (const gfx::Rect& rect : rects) {
+            const gfx::Rect local = rect.Translated(-at.x, -at.y).Intersect(top->ClientRect());
+            if (local.Empty())
+                continue;
+            gfx::Canvas canvas = windowCanvas.Sub({}, local);
+            try {
+                top->PaintTree(canvas);
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
         }
     }
-    // The device pixels beyond a whole number of scaled pixels take the desktop colour.
+    for (gfx::Rect& rect : rects)
+        rect = FillBeyondScaledPixels(target, rect);
+}
+
+gfx::Rect Desktop::FillBeyondScaledPixels(const gfx::PixelView& target, const gfx::Rect& rect)
+{
+    const gfx::Rect scaled { rect.x * m_scale, rect.y * m_scale, rect.w * m_scale, rect.h * m_scale };
     const gfx::Rect device = DeviceFrameRect(rect);
     if (device != scaled) {
         gfx::Canvas remainder(target, device);

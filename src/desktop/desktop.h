@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace desktop {
@@ -125,9 +126,13 @@ private:
     void HandleKey(const InputEvent& event);
     void PrimaryMoved(gfx::Rect place);
     void Paint();
-    // Paints the frame rectangle `rect` (logical pixels) into `target` at the display scale and
-    // returns the device rectangle it covered.
-    gfx::Rect PaintFrameRect(const gfx::PixelView& target, const gfx::Rect& rect, std::exception_ptr& failure);
+    // Paints the frame rectangles `rects` (logical pixels) into `target` at the display scale
+    // and turns each into the device rectangle it covered.
+    void PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect> rects, std::exception_ptr& failure);
+    // The device rectangle that the frame rectangle `rect` covers, whose device pixels beyond a
+    // whole number of scaled pixels (at the window's right and bottom edges) it fills with the
+    // desktop colour.
+    gfx::Rect FillBeyondScaledPixels(const gfx::PixelView& target, const gfx::Rect& rect);
     void CheckAgainstReference(const gfx::PixelView& target);
     void WaitUntil(std::int64_t untilMs);
     Window* TopLevelAt(gfx::Point screen) const;
@@ -141,6 +146,7 @@ private:
     std::deque<InputEvent> m_input;
     TimerList m_timers;
     InvalidRegion m_invalid;
+    std::vector<gfx::Rect> m_spareRects; // the memory of the last paint's rectangles, for the next
     std::vector<Window*> m_prepaint; // windows to ask before the next paint
     std::vector<Window*> m_dirtyWindows; // windows that need painting somewhere
     std::vector<Window*> m_paintingWindows; // those of them that the current paint repaints

@@ -17,6 +17,13 @@ bool WorthMerging(const gfx::Rect& a, const gfx::Rect& b)
     return grown.Intersects(b) && a.Union(b).Area() <= 2 * (a.Area() + b.Area());
 }
 
+// Two rectangles with a gap of a pixel or more between them neither hold nor touch each other,
+// so they are never merged; two flakes' boxes nearly always are.
+bool Apart(const gfx::Rect& a, const gfx::Rect& b)
+{
+    return b.x > a.Right() || b.Right() < a.x || b.y > a.Bottom() || b.Bottom() < a.y;
+}
+
 }
 
 void InvalidRegion::Add(gfx::Rect r)
@@ -34,6 +41,8 @@ bool InvalidRegion::MergeWithNewest(gfx::Rect r)
     if (m_rects.empty())
         return false;
     gfx::Rect& newest = m_rects.back();
+    if (Apart(newest, r))
+        return false;
     if (newest.Contains(r))
         return true;
     if (!r.Contains(newest) && !WorthMerging(newest, r))
@@ -74,12 +83,11 @@ void InvalidRegion::Append(gfx::Rect r)
         m_largest = r;
 }
 
-std::vector<gfx::Rect> InvalidRegion::Take()
+void InvalidRegion::TakeInto(std::vector<gfx::Rect>& rects)
 {
-    std::vector<gfx::Rect> rects;
+    rects.clear();
     rects.swap(m_rects);
     m_largest = {};
-    return rects;
 }
 
 }

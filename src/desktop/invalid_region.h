@@ -18,7 +18,9 @@ public:
     void Add(gfx::Rect r);
     bool Empty() const { return m_rects.empty(); }
     const std::vector<gfx::Rect>& Rects() const { return m_rects; }
-    std::vector<gfx::Rect> Take();
+    // Moves the listed rectangles into `rects` (whose old contents go) and starts an empty list
+    // in the memory `rects` had: a paint a tick reuses the same two lists.
+    void TakeInto(std::vector<gfx::Rect>& rects);
 
 private:
     void AddComparedWithAll(gfx::Rect r);

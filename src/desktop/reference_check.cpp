@@ -14,7 +14,8 @@ void Desktop::CheckAgainstReference(const gfx::PixelView& target)
         m_reference.Resize(target.width, target.height);
     std::exception_ptr ignored; // the paint being checked has reported its own failures
     m_paintingReference = true;
-    PaintFrameRect(gfx::PixelView(m_reference), FrameRect(), ignored);
+    gfx::Rect whole = FrameRect();
+    PaintFrameRects(gfx::PixelView(m_reference), { &whole, 1 }, ignored);
     m_paintingReference = false;
 
     // Only the colour counts: the top byte of a window's pixels is unused.

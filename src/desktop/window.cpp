@@ -214,6 +214,15 @@ void Window::ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint)
         paint(part);
 }
 
+bool Window::AnyChildMeets(const gfx::Rect& area) const
+{
+    for (const Window* child : m_children) {
+        if (child->m_visible && child->m_bounds.Intersects(area))
+            return true;
+    }
+    return false;
+}
+
 void Window::PaintTree(gfx::Canvas& canvas)
 {
     const gfx::Rect clip = canvas.Clip();
@@ -226,6 +235,11 @@ void Window::PaintTree(gfx::Canvas& canvas)
             gfx::Canvas childCanvas = canvas.Sub({ child->m_bounds.x, child->m_bounds.y }, child->ClientRect());
             child->PaintTree(childCanvas);
         }
+        return;
+    }
+    // Most rectangles painted (a flake's) meet no child window.
+    if (!AnyChildMeets(clip)) {
+        OnPaint(canvas);
         return;
     }
     // Nothing of this window shows under its opaque children, so it paints around them; each

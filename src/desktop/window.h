@@ -107,6 +107,8 @@ private:
     void MarkDirty(gfx::Rect local, bool tree);
     // Calls `paint` with the parts of `area` (in this window's coordinates) that no opaque
     // visible child from index `first` on covers.
+    // Whether a visible child window lies in `area` (in this window's coordinates).
+    bool AnyChildMeets(const gfx::Rect& area) const;
     template <class Paint>
     void ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint);
 

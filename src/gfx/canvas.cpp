@@ -76,25 +76,8 @@ Canvas::Canvas(PixelView target, Rect clip)
 {
 }
 
-Canvas::Canvas(PixelView target, Rect deviceClip, int scale)
-    : m_target(target)
-    , m_clip(target.Empty() ? Rect {} : deviceClip.Intersect(target.Bounds()))
-    , m_scale(std::max(scale, 1))
+Rect Canvas::ScaledClip() const
 {
-}
-
-Canvas Canvas::Sub(Point origin, Rect localClip) const
-{
-    Canvas sub(*this);
-    sub.m_origin = ToTarget(origin);
-    sub.m_clip = m_clip.Intersect(sub.ToTarget(localClip));
-    return sub;
-}
-
-Rect Canvas::Clip() const
-{
-    if (m_scale == 1)
-        return m_clip.Translated(-m_origin.x, -m_origin.y);
     if (m_clip.Empty())
         return {};
     const int s = m_scale;
@@ -133,10 +116,11 @@ void Canvas::CopyRows(const Bitmap& src, Point placedAt, int rows)
     const Rect vis = placed.Intersect(m_clip);
     if (vis.Empty())
         return;
-    const int sx = vis.x - placed.x;
     const std::size_t bytes = static_cast<std::size_t>(vis.w) * sizeof(Color);
-    for (int y = vis.y; y < vis.Bottom(); ++y)
-        std::memcpy(m_target.Row(y) + vis.x, src.Row(y - placed.y) + sx, bytes);
+    Color* out = m_target.Row(vis.y) + vis.x;
+    const Color* in = src.Row(vis.y - placed.y) + (vis.x - placed.x);
+    for (int y = vis.y; y < vis.Bottom(); ++y, out += m_target.pitch, in += src.Width())
+        std::memcpy(out, in, bytes);
 }
 
 void Canvas::StretchBitmap(const Bitmap& src, Rect dst, int rows)
@@ -270,12 +254,19 @@ void Canvas::CopyEllipse(const Bitmap& src, const EllipseShape& shape, Point at)
     const Point p = ToTarget(at);
     const Rect placed { p.x, p.y, std::min(shape.Width(), src.Width()), std::min(shape.Height(), src.Height()) };
     const Rect vis = placed.Intersect(m_clip);
-    for (int y = vis.y; y < vis.Bottom(); ++y) {
-        const EllipseRowRuns& row = shape.Row(y - placed.y);
-        const int a = std::max(row.left + placed.x, vis.x);
-        const int b = std::min(row.right + placed.x, vis.Right());
+    if (vis.Empty())
+        return;
+    // In the shape's columns: the visible ones, and each row's start in the target and source.
+    const int first = vis.x - placed.x;
+    const int end = vis.Right() - placed.x;
+    Color* out = m_target.Row(vis.y) + placed.x;
+    const Color* in = src.Row(vis.y - placed.y);
+    const EllipseRowRuns* row = &shape.Row(vis.y - placed.y);
+    for (int y = vis.y; y < vis.Bottom(); ++y, ++row, out += m_target.pitch, in += src.Width()) {
+        const int a = std::max(row->left, first);
+        const int b = std::min(row->right, end);
         if (a < b)
-            std::memcpy(m_target.Row(y) + a, src.Row(y - placed.y) + (a - placed.x), static_cast<std::size_t>(b - a) * sizeof(Color));
+            std::memcpy(out + a, in + a, static_cast<std::size_t>(b - a) * sizeof(Color));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "gfx/pixel_view.h"
 #include "gfx/rect.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -27,14 +28,25 @@ public:
     Canvas(Bitmap& target, Rect clip);
     Canvas(PixelView target, Rect clip);
     // A canvas of the given scale; `deviceClip` is in the target's pixels.
-    Canvas(PixelView target, Rect deviceClip, int scale);
+    Canvas(PixelView target, Rect deviceClip, int scale)
+        : m_target(target)
+        , m_clip(target.Empty() ? Rect {} : deviceClip.Intersect(target.Bounds()))
+        , m_scale(std::max(scale, 1))
+    {
+    }
 
     // A canvas whose local (0, 0) lies at `origin` of this one, clipped further to `localClip`
     // (given in the new canvas's coordinates).
-    Canvas Sub(Point origin, Rect localClip) const;
+    Canvas Sub(Point origin, Rect localClip) const
+    {
+        Canvas sub(*this);
+        sub.m_origin = ToTarget(origin);
+        sub.m_clip = m_clip.Intersect(sub.ToTarget(localClip));
+        return sub;
+    }
 
     // The clip rectangle in local coordinates (every local pixel the device clip touches).
-    Rect Clip() const;
+    Rect Clip() const { return m_scale == 1 ? m_clip.Translated(-m_origin.x, -m_origin.y) : ScaledClip(); }
     int Scale() const { return m_scale; }
 
     void FillRect(Rect r, Color c);
@@ -79,6 +91,8 @@ private:
     void NearestStretch(const Bitmap& src, const Rect& placed, int rows);
     void BilinearStretch(const Bitmap& src, const Rect& placed, int rows);
     void ScaledDottedFrame(Rect r, Color c);
+    // Clip() at a scale above 1.
+    Rect ScaledClip() const;
 
     PixelView m_target;
     Point m_origin {}; // in target coordinates

@@ -40,7 +40,9 @@ TEST(InvalidRegion, TakingEmptiesItAndForgetsWhatWasCovered)
 {
     InvalidRegion region;
     region.Add({ 0, 0, 400, 300 });
-    EXPECT_EQ(region.Take(), (std::vector<Rect> { { 0, 0, 400, 300 } }));
+    std::vector<Rect> taken { { 1, 2, 3, 4 } };
+    region.TakeInto(taken);
+    EXPECT_EQ(taken, (std::vector<Rect> { { 0, 0, 400, 300 } }));
     EXPECT_TRUE(region.Empty());
     region.Add({ 50, 50, 10, 10 });
     EXPECT_EQ(region.Rects(), (std::vector<Rect> { { 50, 50, 10, 10 } }));
