@@ -53,6 +53,11 @@ readonly TICK_REPETITIONS=5
 readonly PAUSE_BETWEEN_RUNS=0.5
 
 FLOOR_COMMAND=("$FLOOR" --decode "$BACKGROUND")
+# The floor presenting as many pixels a second as the game: on the headless backend a snowfall
+# tick presents some 9,700 pixels (its 50 flakes' old and new places), 78,000 a second, and the
+# floor's 12 wakes a second of 33 squares of 14 x 14 present 78,000. Only a second reference:
+# the goals are set against the floor above.
+readonly SAME_DAMAGE="33x14"
 
 # The game on a 3840x2160 screen whose desktop is set to double size (Xft.dpi 192), against the
 # floor on the same screen presenting as many pixels a second: on the headless backend the game
@@ -199,10 +204,11 @@ measure_syscalls()
 measure_steady_state()
 {
     local round
-    note "steady state: $CPU_ROUNDS rounds of game and floor, ${RUN_SECONDS} s each"
+    note "steady state: $CPU_ROUNDS rounds of game, floor and floor with the game's damage, ${RUN_SECONDS} s each"
     for ((round = 1; round <= CPU_ROUNDS; round++)); do
         steady_round game "$GAME"
         steady_round floor "${FLOOR_COMMAND[@]}"
+        steady_round floor-damage "${FLOOR_COMMAND[@]}" --flakes "$SAME_DAMAGE"
     done
 }
 
@@ -304,6 +310,12 @@ print_report()
         else
             row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
         fi
+    done
+    for column in 2 3; do
+        game=$(median_of "$steady" game "$column")
+        floor=$(median_of "$steady" floor-damage "$column")
+        row "$([[ $column -eq 2 ]] && echo program || echo "X server") CPU, s per ${CPU_SPAN} s; reference: floor presenting as many pixels a second (${SAME_DAMAGE%x*} squares of ${SAME_DAMAGE#*x} px a wake)" \
+            "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
     done
     game=$(median_of "$steady" game 2)
     floor=$(median_of "$steady" floor 2)
