@@ -20,10 +20,13 @@ bool ControlGrid::Cells(gfx::Rect r, CellSpan& span) const
     r = r.Intersect(m_area);
     if (r.Empty())
         return false;
-    span.column0 = (r.x - m_area.x) / CellSize;
-    span.row0 = (r.y - m_area.y) / CellSize;
-    span.column1 = (r.Right() - 1 - m_area.x) / CellSize;
-    span.row1 = (r.Bottom() - 1 - m_area.y) / CellSize;
+    // Within the area every offset is at least 0: the cell is found by an unsigned division,
+    // which is a shift.
+    auto cell = [](int offset) { return static_cast<int>(static_cast<unsigned>(offset) / CellSize); };
+    span.column0 = cell(r.x - m_area.x);
+    span.row0 = cell(r.y - m_area.y);
+    span.column1 = cell(r.Right() - 1 - m_area.x);
+    span.row1 = cell(r.Bottom() - 1 - m_area.y);
     return true;
 }
 
