@@ -1,7 +1,6 @@
 #include "forms/control_grid.h"
 
-#include <algorithm>
-#include <functional>
+#include <utility>
 
 namespace forms {
 
@@ -12,6 +11,16 @@ namespace {
 constexpr int CellSize = 64;
 // A rectangle meeting more cells than this is listed apart.
 constexpr int MaxCellsPerRect = 16;
+
+// Puts `i` into `list`, which is in descending order, where it keeps that order. The list is
+// short (the few controls under a small rectangle; a whole window's controls at most), so the
+// step-by-step insertion costs less than sorting it afterwards.
+void InsertHighestFirst(std::vector<std::uint32_t>& list, std::uint32_t i)
+{
+    list.push_back(i);
+    for (std::size_t at = list.size() - 1; at > 0 && list[at - 1] < i; --at)
+        std::swap(list[at - 1], list[at]);
+}
 
 }
 
@@ -90,7 +99,7 @@ void ControlGrid::Find(gfx::Rect r, std::vector<std::uint32_t>& out)
             return;
         m_seen[i] = m_query;
         if ((*m_rects)[i].Intersects(r))
-            out.push_back(i);
+            InsertHighestFirst(out, i);
     };
     for (std::uint32_t i : m_spanning)
         consider(i);
@@ -100,7 +109,6 @@ void ControlGrid::Find(gfx::Rect r, std::vector<std::uint32_t>& out)
                 consider(i);
         }
     }
-    std::sort(out.begin(), out.end(), std::greater<>());
 }
 
 }
