@@ -369,13 +369,20 @@ void Desktop::PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect>
             }
         }
     }
+    // A native window of whole scaled pixels has no device pixels beyond them to fill.
+    const bool wholeScaledPixels = m_shownDevice.w == m_shownRect.w * m_scale && m_shownDevice.h == m_shownRect.h * m_scale;
     for (gfx::Rect& rect : rects)
-        rect = FillBeyondScaledPixels(target, rect);
+        rect = wholeScaledPixels ? ScaledRect(rect) : FillBeyondScaledPixels(target, rect);
+}
+
+gfx::Rect Desktop::ScaledRect(const gfx::Rect& rect) const
+{
+    return { rect.x * m_scale, rect.y * m_scale, rect.w * m_scale, rect.h * m_scale };
 }
 
 gfx::Rect Desktop::FillBeyondScaledPixels(const gfx::PixelView& target, const gfx::Rect& rect)
 {
-    const gfx::Rect scaled { rect.x * m_scale, rect.y * m_scale, rect.w * m_scale, rect.h * m_scale };
+    const gfx::Rect scaled = ScaledRect(rect);
     const gfx::Rect device = DeviceFrameRect(rect);
     if (device != scaled) {
         gfx::Canvas remainder(target, device);

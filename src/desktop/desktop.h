@@ -133,6 +133,8 @@ private:
     // whole number of scaled pixels (at the window's right and bottom edges) it fills with the
     // desktop colour.
     gfx::Rect FillBeyondScaledPixels(const gfx::PixelView& target, const gfx::Rect& rect);
+    // The frame rectangle `rect` in device pixels, scaled whole.
+    gfx::Rect ScaledRect(const gfx::Rect& rect) const;
     void CheckAgainstReference(const gfx::PixelView& target);
     void WaitUntil(std::int64_t untilMs);
     Window* TopLevelAt(gfx::Point screen) const;

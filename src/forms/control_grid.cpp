@@ -1,7 +1,6 @@
 #include "forms/control_grid.h"
 
-#include <algorithm>
-#include <functional>
+#include <utility>
 
 namespace forms {
 
@@ -13,6 +12,16 @@ constexpr int CellSize = 64;
 // A rectangle meeting more cells than this is listed apart.
 constexpr int MaxCellsPerRect = 16;
 
+// Puts `i` into `list`, which is in descending order, where it keeps that order. The list is
+// short (the few controls under a small rectangle; a whole window's controls at most), so the
+// step-by-step insertion costs less than sorting it afterwards.
+void InsertHighestFirst(std::vector<std::uint32_t>& list, std::uint32_t i)
+{
+    list.push_back(i);
+    for (std::size_t at = list.size() - 1; at > 0 && list[at - 1] < i; --at)
+        std::swap(list[at - 1], list[at]);
+}
+
 }
 
 bool ControlGrid::Cells(gfx::Rect r, CellSpan& span) const
@@ -20,10 +29,13 @@ bool ControlGrid::Cells(gfx::Rect r, CellSpan& span) const
     r = r.Intersect(m_area);
     if (r.Empty())
         return false;
-    span.column0 = (r.x - m_area.x) / CellSize;
-    span.row0 = (r.y - m_area.y) / CellSize;
-    span.column1 = (r.Right() - 1 - m_area.x) / CellSize;
-    span.row1 = (r.Bottom() - 1 - m_area.y) / CellSize;
+    // Within the area every offset is at least 0: the cell is found by an unsigned division,
+    // which is a shift.
+    auto cell = [](int offset) { return static_cast<int>(static_cast<unsigned>(offset) / CellSize); };
+    span.column0 = cell(r.x - m_area.x);
+    span.row0 = cell(r.y - m_area.y);
+    span.column1 = cell(r.Right() - 1 - m_area.x);
+    span.row1 = cell(r.Bottom() - 1 - m_area.y);
     return true;
 }
 
@@ -87,7 +99,7 @@ void ControlGrid::Find(gfx::Rect r, std::vector<std::uint32_t>& out)
             return;
         m_seen[i] = m_query;
         if ((*m_rects)[i].Intersects(r))
-            out.push_back(i);
+            InsertHighestFirst(out, i);
     };
     for (std::uint32_t i : m_spanning)
         consider(i);
@@ -97,7 +109,6 @@ void ControlGrid::Find(gfx::Rect r, std::vector<std::uint32_t>& out)
                 consider(i);
         }
     }
-    std::sort(out.begin(), out.end(), std::greater<>());
 }
 
 }
