@@ -365,8 +365,7 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
     const bool converted = !m_format.IsPaintFormat();
     if (converted)
         WaitUntilRead();
-    std::vector<XRectangle> clip;
-    clip.reserve(rects.size());
+    m_frame.clear();
     gfx::Rect box;
     for (const gfx::Rect& rect : rects) {
         const gfx::Rect r = rect.Intersect(bounds);
@@ -378,20 +377,28 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
                 ConvertPixels(m_converted.Row(y) + r.x, r.w, m_format, row + static_cast<std::ptrdiff_t>(r.x) * m_format.BytesPerPixel());
             }
         }
-        // X11 coordinates are 16 bits wide; a window is never larger.
-        clip.push_back({ static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h) });
+        m_frame.push_back(r);
         box = box.Empty() ? r : box.Union(r);
     }
-    if (clip.empty())
+    if (m_frame.empty())
         return;
+    // X11 coordinates are 16 bits wide; a window is never larger.
+    auto asX = [](const gfx::Rect& r) {
+        return XRectangle { static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h) };
+    };
     GC gc = static_cast<GC>(m_gc);
     if (m_image->shared) {
         // Two requests for the whole frame, however many rectangles: the rectangles as the
         // clip, and one put of the box around them, whose completion event says that the server
-        // has read them.
+        // has read them. The clip goes in y-x bands, which the server takes as they are; a clip
+        // in any other order it sorts and merges into bands itself, at a cost of more than the
+        // copy of the pixels.
         if (m_unread == 0)
             m_errorsSeen = CountedErrors();
-        XSetClipRectangles(display, gc, 0, 0, clip.data(), static_cast<int>(clip.size()), Unsorted);
+        std::vector<XRectangle> clip;
+        for (const gfx::Rect& band : m_bands.Cut(m_frame))
+            clip.push_back(asX(band));
+        XSetClipRectangles(display, gc, 0, 0, clip.data(), static_cast<int>(clip.size()), YXBanded);
         m_clipSet = true;
         XShmPutImage(display, m_window, gc, image, box.x, box.y, box.x, box.y, static_cast<unsigned>(box.w),
             static_cast<unsigned>(box.h), True);
@@ -401,8 +408,10 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
         if (m_clipSet)
             XSetClipMask(display, gc, None);
         m_clipSet = false;
-        for (const XRectangle& r : clip)
-            XPutImage(display, m_window, gc, image, r.x, r.y, r.x, r.y, r.width, r.height);
+        for (const gfx::Rect& r : m_frame) {
+            const XRectangle x = asX(r);
+            XPutImage(display, m_window, gc, image, x.x, x.y, x.x, x.y, x.width, x.height);
+        }
     }
     XFlush(display);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/rect_bands.h"
 #include "desktop/window_pixel_format.h"
 #include "gfx/bitmap.h"
 #include "gfx/pixel_view.h"
@@ -8,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -74,6 +76,8 @@ private:
     unsigned long m_errorsSeen { 0 }; // errors on the connection already set against puts
 
     bool m_clipSet { false }; // the GC clips to the rectangles last presented
+    RectBands m_bands;
+    std::vector<gfx::Rect> m_frame; // the frame's rectangles within the window
 
     std::unique_ptr<Image> m_image;
     gfx::Bitmap m_converted; // the frame, where the window's format is not the paint format
