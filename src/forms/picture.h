@@ -62,10 +62,11 @@ public:
 private:
     struct Decode;
 
-    std::optional<PictureKey> KnownKey(const PictureFile& file) const;
+    std::optional<PictureKey> KnownKey(const FileIdentity& file) const;
     bool Holds(const PictureKey& key) const;
     bool ShowsWithoutBytes(const PictureKey& key) const;
     bool Decoding(const PictureKey& key) const;
+    void Show(const std::string& fileName, const PictureKey& key, PictureBytes data);
     void StartDecode(const std::string& fileName, const PictureKey& key, PictureBytes data);
     void Decoded(const std::shared_ptr<Decode>& decode);
 
