@@ -92,6 +92,16 @@ void TPicture::LoadFromFile(const std::string& fileName)
     std::string ext = LowerExtension(fileName);
     if (ext != "jpg" && ext != "jpeg")
         throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
+    if (!m_watch)
+        m_watch = std::make_unique<PictureFileWatch>();
+    if (std::optional<FileIdentity> unchanged = m_watch->Unchanged(fileName)) {
+        if (std::optional<PictureKey> key = KnownKey(*unchanged)) {
+            Show(fileName, *key, {});
+            return;
+        }
+    }
+
+    ++m_counts.fileOpens;
     PictureFile file(fileName);
     PictureBytes data;
     std::optional<PictureKey> key = KnownKey(file.Identity());
@@ -105,6 +115,10 @@ void TPicture::LoadFromFile(const std::string& fileName)
             m_fileKeys.Remember(file.Identity(), *key);
     }
     Show(fileName, *key, std::move(data));
+    // A load that went through cleanly, of a state whose bytes need not be read again, is not
+    // opened again until something happens to the file. The file is still open and leased here.
+    if (m_fileKeys.Find(file.Identity()))
+        m_watch->Arm(fileName, file);
 }
 
 // Shows the picture of the bytes `key` stands for; `data` holds them unless they can be shown
