@@ -80,9 +80,9 @@ bool TPicture::Decoding(const PictureKey& key) const
 
 // The key of the bytes of a file unchanged since it was read, when what they stand for can be
 // shown without them.
-std::optional<PictureKey> TPicture::KnownKey(const PictureFile& file) const
+std::optional<PictureKey> TPicture::KnownKey(const FileIdentity& file) const
 {
-    if (std::optional<PictureKey> known = m_fileKeys.Find(file.Identity()); known && ShowsWithoutBytes(*known))
+    if (std::optional<PictureKey> known = m_fileKeys.Find(file); known && ShowsWithoutBytes(*known))
         return known;
     return std::nullopt;
 }
@@ -92,9 +92,19 @@ void TPicture::LoadFromFile(const std::string& fileName)
     std::string ext = LowerExtension(fileName);
     if (ext != "jpg" && ext != "jpeg")
         throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
+    if (!m_watch)
+        m_watch = std::make_unique<PictureFileWatch>();
+    if (std::optional<FileIdentity> unchanged = m_watch->Unchanged(fileName)) {
+        if (std::optional<PictureKey> key = KnownKey(*unchanged)) {
+            Show(fileName, *key, {});
+            return;
+        }
+    }
+
+    ++m_counts.fileOpens;
     PictureFile file(fileName);
     PictureBytes data;
-    std::optional<PictureKey> key = KnownKey(file);
+    std::optional<PictureKey> key = KnownKey(file.Identity());
     if (!key) {
         data = file.ReadWhole();
         ++m_counts.fileReads;
@@ -104,17 +114,27 @@ void TPicture::LoadFromFile(const std::string& fileName)
         if (file.Settled())
             m_fileKeys.Remember(file.Identity(), *key);
     }
+    Show(fileName, *key, std::move(data));
+    // A load that went through cleanly, of a state whose bytes need not be read again, is not
+    // opened again until something happens to the file. The file is still open and leased here.
+    if (m_fileKeys.Find(file.Identity()))
+        m_watch->Arm(fileName, file);
+}
 
+// Shows the picture of the bytes `key` stands for; `data` holds them unless they can be shown
+// without them.
+void TPicture::Show(const std::string& fileName, const PictureKey& key, PictureBytes data)
+{
     // Whatever this load brings, a decode still awaited for an earlier load is not shown.
     m_awaited.reset();
     // The same bytes as the picture held: nothing to parse, decode or redraw.
-    if (Holds(*key))
+    if (Holds(key))
         return;
-    if (auto decoded = m_decodedPictures.Find(*key)) {
-        SetGraphic(std::make_unique<TJPEGImage>(*key, std::move(decoded)));
+    if (auto decoded = m_decodedPictures.Find(key)) {
+        SetGraphic(std::make_unique<TJPEGImage>(key, std::move(decoded)));
         return;
     }
-    if (Decoding(*key)) {
+    if (Decoding(key)) {
         m_awaited = key;
         return;
     }
@@ -124,7 +144,7 @@ void TPicture::LoadFromFile(const std::string& fileName)
         SetGraphic(std::make_unique<TJPEGImage>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), key));
         return;
     }
-    StartDecode(fileName, *key, std::move(data));
+    StartDecode(fileName, key, std::move(data));
 }
 
 void TPicture::StartDecode(const std::string& fileName, const PictureKey& key, PictureBytes data)

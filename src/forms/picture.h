@@ -5,6 +5,7 @@
 #include "forms/picture_bytes.h"
 #include "forms/picture_cache.h"
 #include "forms/picture_file_keys.h"
+#include "forms/picture_file_watch.h"
 #include "gfx/rect.h"
 
 #include <atomic>
@@ -18,6 +19,7 @@ namespace forms {
 
 // How often a picture went to its files and its decoder.
 struct PictureLoadCounts {
+    int fileOpens { 0 }; // loads that opened their file, or tried to
     int fileReads { 0 };
     int decodes { 0 };
 };
@@ -42,7 +44,8 @@ public:
     int Height() const { return m_graphic ? m_graphic->Height() : 0; }
 
     // `fileName` is used exactly as given, relative to the current directory. A file whose
-    // identity and times are those of a file read before is not read again; bytes equal to those
+    // identity and times are those of a file read before is not read again, and one that nothing
+    // has happened to since such a load is not even opened again; bytes equal to those
     // of the picture held change nothing, and bytes that decoded without a fault before are not
     // decoded again. Without a background runner, new bytes are decoded at the first drawing.
     // With one, they are decoded by it while the picture held stays; the decoded picture replaces
@@ -62,16 +65,18 @@ public:
 private:
     struct Decode;
 
-    std::optional<PictureKey> KnownKey(const PictureFile& file) const;
+    std::optional<PictureKey> KnownKey(const FileIdentity& file) const;
     bool Holds(const PictureKey& key) const;
     bool ShowsWithoutBytes(const PictureKey& key) const;
     bool Decoding(const PictureKey& key) const;
+    void Show(const std::string& fileName, const PictureKey& key, PictureBytes data);
     void StartDecode(const std::string& fileName, const PictureKey& key, PictureBytes data);
     void Decoded(const std::shared_ptr<Decode>& decode);
 
     std::unique_ptr<TGraphic> m_graphic;
     PictureCache m_decodedPictures;
     PictureFileKeys m_fileKeys;
+    std::unique_ptr<PictureFileWatch> m_watch; // made at the first load from a file
     PictureLoadCounts m_counts;
 
     BackgroundRunner m_runner;

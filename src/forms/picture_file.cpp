@@ -119,6 +119,12 @@ PictureFile::~PictureFile()
     ::close(m_fd);
 }
 
+bool PictureFile::UnchangedSinceOpened() const
+{
+    struct stat now {};
+    return m_leased && ::fcntl(m_fd, F_GETLEASE) == F_RDLCK && ::fstat(m_fd, &now) == 0 && IdentityOf(now) == m_identity;
+}
+
 PictureBytes PictureFile::ReadWhole()
 {
     if (static_cast<std::uint64_t>(m_identity.size) > kMaxPictureFileBytes)

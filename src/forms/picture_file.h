@@ -35,6 +35,15 @@ public:
     // Whether the file's last change is long enough ago that a writer would have been seen: a
     // file changed twice within one step of the system's clock keeps its identity.
     bool Settled() const { return m_settled; }
+    // Whether the file is under a read lease: no other program had it open for writing when it
+    // was opened, and one that opens it for writing since has broken the lease.
+    bool Leased() const { return m_leased; }
+    // The open file's descriptor, for questions about the file beside its picture (which file
+    // system holds it).
+    int Descriptor() const { return m_fd; }
+    // Whether the file is still under its read lease and its identity is still the one found when
+    // it was opened: nothing has written to it since.
+    bool UnchangedSinceOpened() const;
 
     // Reads the whole file. Throws EFOpenError when another program writes it while it is read,
     // or (where no read lease could be taken) its change time is too recent to be sure that no

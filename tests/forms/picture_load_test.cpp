@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -144,6 +146,26 @@ TEST(PictureLoad, AFileThatAnotherProgramHoldsOpenForWritingCannotBeOpened)
     // Any open for writing counts, this program's own too.
     const int writer = ::open("1.jpg", O_WRONLY | O_APPEND | O_CLOEXEC);
     ASSERT_GE(writer, 0);
+    EXPECT_EQ(player.Load(), "Cannot open file 1.jpg");
+    ::close(writer);
+    EXPECT_EQ(player.Load(), "");
+    EXPECT_EQ(player.picture.Width(), 40);
+}
+
+TEST(PictureLoad, AFileLoadedCleanlyThenHeldOpenForWritingCannotBeOpened)
+{
+    TempCurrentDir dir;
+    PlayerPicture player;
+    fixtures::WriteFile("1.jpg", Picture(40, 30));
+    // Past the moment in which a file just written is opened at every load.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(player.Load(), "");
+    ASSERT_EQ(player.Load(), "");
+    ASSERT_EQ(player.picture.Counts().fileOpens, 1); // the second load did not need the file
+
+    const int writer = ::open("1.jpg", O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(player.Load(), "Cannot open file 1.jpg");
     EXPECT_EQ(player.Load(), "Cannot open file 1.jpg");
     ::close(writer);
     EXPECT_EQ(player.Load(), "");

@@ -69,6 +69,15 @@ TEST_F(PictureDecode, AlternatingFilesAreNeitherReadNorDecodedAgain)
     EXPECT_EQ(Player().Counts().decodes, 2);
 }
 
+TEST_F(PictureDecode, UnchangedFilesAreNotOpenedAgain)
+{
+    LetFilesSettle();
+    Game.RecentHits = 1; // 1.jpg, then 3.jpg over it, at every tick
+    ASSERT_TRUE(game.RunFor(2000));
+    EXPECT_EQ(Player().Width(), 80);
+    EXPECT_EQ(Player().Counts().fileOpens, 2);
+}
+
 TEST_F(PictureDecode, AFileThatFailsToDecodeIsReportedAgainAfterTheQuietSpell)
 {
     // A sound header over pixels that need more memory than a picture may take.
