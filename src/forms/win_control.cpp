@@ -289,14 +289,12 @@ bool TWinControl::ListControlsToPaint(gfx::Rect clip)
         m_paintEntriesFor = paint;
     }
     // Top down: collect the controls that meet the area, down to one that hides all beneath it.
-    m_paintGrid.Find(clip, m_found);
     bool covered = false;
-    for (std::uint32_t i : m_found) {
+    m_paintGrid.ForEachMeeting(clip, [&](std::uint32_t i) {
         m_paintList.push_back(m_paintEntries[i].control);
         covered = m_paintBounds[i].Contains(clip) && m_paintEntries[i].opaque.Contains(clip);
-        if (covered)
-            break;
-    }
+        return !covered;
+    });
     return covered;
 }
 }

@@ -127,7 +127,6 @@ private:
     std::vector<PaintEntry> m_paintEntries;
     std::vector<gfx::Rect> m_paintBounds; // each entry's bounds
     ControlGrid m_paintGrid;
-    std::vector<std::uint32_t> m_found; // scratch: the entries under a rectangle, top down
     std::uint64_t m_paintEntriesFor { 0 };
     int m_tabOrder { -1 };
     bool m_tabStop { true };
