@@ -93,9 +93,12 @@ void TWinControl::PreparePaint()
     }
     if (m_placesChanged.empty())
         return;
+    // All of them go to the window in one call: a snowfall tick moves fifty flakes.
+    m_placeRects.clear();
     for (TControl* control : m_placesChanged)
-        control->InvalidatePlaceChange();
+        control->TakePlaceChange(m_placeRects);
     m_placesChanged.clear();
+    m_window->Invalidate(m_placeRects);
     Realign();
 }
 

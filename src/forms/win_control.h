@@ -116,6 +116,7 @@ private:
     std::vector<TControl*> m_graphicControls; // the windowless ones, in paint order
     std::vector<TControl*> m_paintList;       // scratch for PaintControls
     std::vector<TControl*> m_placesChanged;   // windowless controls to repaint at the next paint
+    std::vector<gfx::Rect> m_placeRects;      // scratch for PreparePaint: where they were and are
     bool m_invalidated { false };             // Invalidate was called since the last paint
     // The visible windowless controls as the current paint found them, in paint order, worked
     // out once per paint and filed by place: the controls under each painted rectangle are
