@@ -60,7 +60,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
 
 void TControl::PlaceChanged()
 {
-    if (IsWindowed() || !m_parent || m_placeChangePending)
+    // A flake's second move in a tick finds its first still pending.
+    if (m_placeChangePending || !m_parent || IsWindowed())
         return;
     m_placeChangePending = true;
     m_parent->ControlPlaceChanged(this);
