@@ -29,7 +29,8 @@ struct Rect {
     // of every control and child window under every painted rectangle.
     bool Intersects(const Rect& r) const
     {
-        return w > 0 && h > 0 && r.w > 0 && r.h > 0 && x < r.Right() && r.x < Right() && y < r.Bottom() && r.y < Bottom();
+        // Rectangles apart, the usual answer, fail at one of the first comparisons.
+        return x < r.Right() && r.x < Right() && y < r.Bottom() && r.y < Bottom() && w > 0 && h > 0 && r.w > 0 && r.h > 0;
     }
     Rect Intersect(const Rect& r) const
     {
