@@ -291,6 +291,18 @@ void Desktop::InvalidateScreen(gfx::Rect screenRect)
     m_invalid.Add(screenRect.Translated(-m_shownRect.x, -m_shownRect.y).Intersect(FrameRect()));
 }
 
+void Desktop::InvalidateTopLevel(const Window& window, std::span<const gfx::Rect> local)
+{
+    if (m_shownRect.Empty())
+        return;
+    // As InvalidateScreen does for each rectangle cut to the window: from the window's client
+    // coordinates to the frame's, cut to both.
+    const gfx::Point offset { window.Bounds().x - m_shownRect.x, window.Bounds().y - m_shownRect.y };
+    const gfx::Rect clip = window.ClientRect().Translated(offset.x, offset.y).Intersect(FrameRect());
+    for (const gfx::Rect& r : local)
+        m_invalid.Add(r.Translated(offset.x, offset.y).Intersect(clip));
+}
+
 void Desktop::ExposeScreen(gfx::Rect screenRect)
 {
     for (Window* top : m_topLevels) {

@@ -108,6 +108,8 @@ public:
     void ForgetWindow(Window* window);
     void TopLevelChanged(Window* window);
     void InvalidateScreen(gfx::Rect screenRect);
+    // Rectangles of a top-level window's client area, each cut to the window.
+    void InvalidateTopLevel(const Window& window, std::span<const gfx::Rect> local);
     // What showed in `screenRect` was lost or uncovered: every window there paints again.
     void ExposeScreen(gfx::Rect screenRect);
     void RequestPrepaint(Window* window);

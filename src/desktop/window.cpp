@@ -139,6 +139,18 @@ void Window::Invalidate(gfx::Rect local)
     m_desktop.InvalidateScreen(r.Translated(w->m_bounds.x, w->m_bounds.y));
 }
 
+void Window::Invalidate(std::span<const gfx::Rect> local)
+{
+    // A child window records each rectangle in itself and every parent on the way up.
+    if (m_parent) {
+        for (const gfx::Rect& r : local)
+            Invalidate(r);
+        return;
+    }
+    if (m_visible)
+        m_desktop.InvalidateTopLevel(*this, local);
+}
+
 void Window::Expose(gfx::Rect local)
 {
     if (!VisibleOnScreen())

@@ -4,6 +4,7 @@
 #include "gfx/canvas.h"
 #include "gfx/rect.h"
 
+#include <span>
 #include <vector>
 
 namespace desktop {
@@ -46,6 +47,8 @@ public:
     // changed; nothing is drawn now. Child windows there keep their pixels unless they change too.
     void Invalidate(gfx::Rect local);
     void Invalidate() { Invalidate(ClientRect()); }
+    // The same for many rectangles at once.
+    void Invalidate(std::span<const gfx::Rect> local);
     // Marks a rectangle of the client area for the next paint because what showed there was
     // lost or uncovered (a window moved, showed or hid): this window and every child window
     // there paint again.

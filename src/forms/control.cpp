@@ -60,13 +60,14 @@ void TControl::SetBounds(int left, int top, int width, int height)
 
 void TControl::PlaceChanged()
 {
-    if (IsWindowed() || !m_parent || m_placeChangePending)
+    // A flake's second move in a tick finds its first still pending.
+    if (m_placeChangePending || !m_parent || IsWindowed())
         return;
     m_placeChangePending = true;
     m_parent->ControlPlaceChanged(this);
 }
 
-void TControl::InvalidatePlaceChange()
+void TControl::TakePlaceChange(std::vector<gfx::Rect>& rects)
 {
     m_placeChangePending = false;
     const gfx::Rect now = m_visible ? m_bounds : gfx::Rect {};
@@ -74,10 +75,10 @@ void TControl::InvalidatePlaceChange()
         return;
     // A small step (a flake's) repaints one rectangle over both places.
     if (m_placeInvalidated.Intersects(now))
-        m_parent->InvalidateRect(m_placeInvalidated.Union(now));
+        rects.push_back(m_placeInvalidated.Union(now));
     else {
-        m_parent->InvalidateRect(m_placeInvalidated);
-        m_parent->InvalidateRect(now);
+        rects.push_back(m_placeInvalidated);
+        rects.push_back(now);
     }
     m_placeInvalidated = now;
 }

@@ -6,6 +6,8 @@
 #include "gfx/canvas.h"
 #include "gfx/rect.h"
 
+#include <vector>
+
 namespace forms {
 
 class TWinControl;
@@ -69,9 +71,9 @@ public:
     // The part of the control, in its own coordinates, that its painting covers completely.
     virtual gfx::Rect OpaqueRect() const { return {}; }
     // A windowless control's moves, and its showing and hiding, are repainted together at the
-    // next paint: its parent calls this then to invalidate where the control was last painted
-    // and where it is now.
-    void InvalidatePlaceChange();
+    // next paint: its parent calls this then to collect the rectangles to invalidate, where the
+    // control was last painted and where it is now, into `rects`.
+    void TakePlaceChange(std::vector<gfx::Rect>& rects);
     // True while the window system paints its reference frame (see desktop::Desktop): a control
     // then paints the plain way, with nothing kept from earlier paints.
     bool PaintingReference() const;

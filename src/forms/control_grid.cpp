@@ -6,9 +6,6 @@ namespace forms {
 
 namespace {
 
-// A cell's side, in pixels: a flake's box meets one to four cells, a tick's repaint rectangles
-// a few each.
-constexpr int CellSize = 64;
 // A rectangle meeting more cells than this is listed apart.
 constexpr int MaxCellsPerRect = 16;
 
@@ -22,21 +19,6 @@ void InsertHighestFirst(std::vector<std::uint32_t>& list, std::uint32_t i)
         std::swap(list[at - 1], list[at]);
 }
 
-}
-
-bool ControlGrid::Cells(gfx::Rect r, CellSpan& span) const
-{
-    r = r.Intersect(m_area);
-    if (r.Empty())
-        return false;
-    // Within the area every offset is at least 0: the cell is found by an unsigned division,
-    // which is a shift.
-    auto cell = [](int offset) { return static_cast<int>(static_cast<unsigned>(offset) / CellSize); };
-    span.column0 = cell(r.x - m_area.x);
-    span.row0 = cell(r.y - m_area.y);
-    span.column1 = cell(r.Right() - 1 - m_area.x);
-    span.row1 = cell(r.Bottom() - 1 - m_area.y);
-    return true;
 }
 
 void ControlGrid::Build(const std::vector<gfx::Rect>& rects, gfx::Rect area)
@@ -76,23 +58,15 @@ void ControlGrid::Build(const std::vector<gfx::Rect>& rects, gfx::Rect area)
 void ControlGrid::Find(gfx::Rect r, std::vector<std::uint32_t>& out)
 {
     out.clear();
-    CellSpan span;
-    if (!Cells(r, span))
-        return;
-    if (span.column0 == span.column1 && span.row0 == span.row1) {
-        // Most rectangles of a tick lie in one cell. Its list and the spanning one are each in
-        // ascending order and share no rectangle: merged from the back they come highest first.
-        const std::vector<std::uint32_t>& cell = m_cells[static_cast<std::size_t>(span.row0) * m_columns + span.column0];
-        std::size_t inCell = cell.size();
-        std::size_t spanning = m_spanning.size();
-        while (inCell > 0 || spanning > 0) {
-            const bool fromCell = spanning == 0 || (inCell > 0 && cell[inCell - 1] > m_spanning[spanning - 1]);
-            const std::uint32_t i = fromCell ? cell[--inCell] : m_spanning[--spanning];
-            if ((*m_rects)[i].Intersects(r))
-                out.push_back(i);
-        }
-        return;
-    }
+    ForEachMeeting(r, [&out](std::uint32_t i) {
+        out.push_back(i);
+        return true;
+    });
+}
+
+void ControlGrid::FindInCells(const gfx::Rect& r, const CellSpan& span, std::vector<std::uint32_t>& out)
+{
+    out.clear();
     ++m_query;
     auto consider = [&](std::uint32_t i) {
         if (m_seen[i] == m_query)

@@ -93,9 +93,12 @@ void TWinControl::PreparePaint()
     }
     if (m_placesChanged.empty())
         return;
+    // All of them go to the window in one call: a snowfall tick moves fifty flakes.
+    m_placeRects.clear();
     for (TControl* control : m_placesChanged)
-        control->InvalidatePlaceChange();
+        control->TakePlaceChange(m_placeRects);
     m_placesChanged.clear();
+    m_window->Invalidate(m_placeRects);
     Realign();
 }
 
@@ -289,14 +292,12 @@ bool TWinControl::ListControlsToPaint(gfx::Rect clip)
         m_paintEntriesFor = paint;
     }
     // Top down: collect the controls that meet the area, down to one that hides all beneath it.
-    m_paintGrid.Find(clip, m_found);
     bool covered = false;
-    for (std::uint32_t i : m_found) {
+    m_paintGrid.ForEachMeeting(clip, [&](std::uint32_t i) {
         m_paintList.push_back(m_paintEntries[i].control);
         covered = m_paintBounds[i].Contains(clip) && m_paintEntries[i].opaque.Contains(clip);
-        if (covered)
-            break;
-    }
+        return !covered;
+    });
     return covered;
 }
 }

@@ -116,6 +116,7 @@ private:
     std::vector<TControl*> m_graphicControls; // the windowless ones, in paint order
     std::vector<TControl*> m_paintList;       // scratch for PaintControls
     std::vector<TControl*> m_placesChanged;   // windowless controls to repaint at the next paint
+    std::vector<gfx::Rect> m_placeRects;      // scratch for PreparePaint: where they were and are
     bool m_invalidated { false };             // Invalidate was called since the last paint
     // The visible windowless controls as the current paint found them, in paint order, worked
     // out once per paint and filed by place: the controls under each painted rectangle are
@@ -127,7 +128,6 @@ private:
     std::vector<PaintEntry> m_paintEntries;
     std::vector<gfx::Rect> m_paintBounds; // each entry's bounds
     ControlGrid m_paintGrid;
-    std::vector<std::uint32_t> m_found; // scratch: the entries under a rectangle, top down
     std::uint64_t m_paintEntriesFor { 0 };
     int m_tabOrder { -1 };
     bool m_tabStop { true };

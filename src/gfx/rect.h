@@ -25,7 +25,13 @@ struct Rect {
     {
         return r.Empty() || (r.x >= x && r.y >= y && r.Right() <= Right() && r.Bottom() <= Bottom());
     }
-    bool Intersects(const Rect& r) const { return !Intersect(r).Empty(); }
+    // The same as !Intersect(r).Empty(), without making the intersection: painting asks this
+    // of every control and child window under every painted rectangle.
+    bool Intersects(const Rect& r) const
+    {
+        // Rectangles apart, the usual answer, fail at one of the first comparisons.
+        return x < r.Right() && r.x < Right() && y < r.Bottom() && r.y < Bottom() && w > 0 && h > 0 && r.w > 0 && r.h > 0;
+    }
     Rect Intersect(const Rect& r) const
     {
         int left = std::max(x, r.x);
