@@ -59,23 +59,15 @@ TEST_F(PictureDecode, AnUnchangedFileIsReadOnceAndAChangedOneAtTheNextTick)
     EXPECT_EQ(game.boxes, std::vector<std::string> {});
 }
 
-TEST_F(PictureDecode, AlternatingFilesAreNeitherReadNorDecodedAgain)
-{
-    LetFilesSettle();
-    Game.RecentHits = 1; // 1.jpg, then 3.jpg over it, at every tick
-    ASSERT_TRUE(game.RunFor(2000));
-    EXPECT_EQ(Player().Width(), 80);
-    EXPECT_EQ(Player().Counts().fileReads, 2);
-    EXPECT_EQ(Player().Counts().decodes, 2);
-}
-
-TEST_F(PictureDecode, UnchangedFilesAreNotOpenedAgain)
+TEST_F(PictureDecode, AlternatingFilesAreNeitherOpenedReadNorDecodedAgain)
 {
     LetFilesSettle();
     Game.RecentHits = 1; // 1.jpg, then 3.jpg over it, at every tick
     ASSERT_TRUE(game.RunFor(2000));
     EXPECT_EQ(Player().Width(), 80);
     EXPECT_EQ(Player().Counts().fileOpens, 2);
+    EXPECT_EQ(Player().Counts().fileReads, 2);
+    EXPECT_EQ(Player().Counts().decodes, 2);
 }
 
 TEST_F(PictureDecode, AFileThatFailsToDecodeIsReportedAgainAfterTheQuietSpell)
