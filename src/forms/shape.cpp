@@ -2,6 +2,8 @@
 
 #include "forms/system_colors.h"
 
+#include <algorithm>
+
 namespace forms {
 
 TShape::TShape(TComponent* owner)
@@ -10,17 +12,13 @@ TShape::TShape(TComponent* owner)
     SetBounds(0, 0, 65, 65);
 }
 
-const TShape::Circle& TShape::CircleLook(const gfx::Canvas& canvas, gfx::Color pen, gfx::Color brush)
+const gfx::EllipseShape& TShape::CircleShape(const gfx::Canvas& canvas)
 {
     const int scale = canvas.Scale();
-    if (m_circle && m_circle->shape.Width() == std::max(Width(), 0) * scale && m_circle->shape.Height() == std::max(Height(), 0) * scale
-        && m_circle->pen == pen && m_circle->brush == brush && m_circle->scale == scale)
-        return *m_circle;
-    gfx::EllipseShape shape = canvas.ShapeFor(std::max(Width(), 0), std::max(Height(), 0));
-    gfx::Bitmap pixels(shape.Width(), shape.Height());
-    gfx::Canvas(pixels, pixels.Bounds()).Ellipse(shape, {}, pen, brush);
-    m_circle.emplace(Circle { std::move(shape), pen, brush, scale, std::move(pixels) });
-    return *m_circle;
+    if (!m_circle || m_circle->shape.Width() != std::max(Width(), 0) * scale || m_circle->shape.Height() != std::max(Height(), 0) * scale
+        || m_circle->scale != scale)
+        m_circle.emplace(Circle { canvas.ShapeFor(std::max(Width(), 0), std::max(Height(), 0)), scale });
+    return m_circle->shape;
 }
 
 void TShape::Paint(gfx::Canvas& canvas)
@@ -32,8 +30,7 @@ void TShape::Paint(gfx::Canvas& canvas)
         return;
     }
     if (m_shape == TShapeType::stCircle) {
-        const Circle& circle = CircleLook(canvas, pen, brush);
-        canvas.CopyEllipse(circle.pixels, circle.shape, {});
+        canvas.Ellipse(CircleShape(canvas), {}, pen, brush);
         return;
     }
     canvas.FillRect(ClientRect(), brush);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "forms/control.h"
-#include "gfx/bitmap.h"
 #include "gfx/ellipse_shape.h"
 
 #include <optional>
@@ -26,16 +25,13 @@ private:
     TShapeType m_shape { TShapeType::stRectangle };
     TColor m_penColor { clBlack };
     TColor m_brushColor { clWhite };
-    // The circle for the current size, colours and the canvas's scale, drawn once in device
-    // pixels and then copied row by row: flakes are drawn many times a second.
+    // The circle's rows for the current size at the canvas's scale, worked out once: flakes are
+    // drawn many times a second.
     struct Circle {
         gfx::EllipseShape shape;
-        gfx::Color pen;
-        gfx::Color brush;
         int scale;
-        gfx::Bitmap pixels;
     };
-    const Circle& CircleLook(const gfx::Canvas& canvas, gfx::Color pen, gfx::Color brush);
+    const gfx::EllipseShape& CircleShape(const gfx::Canvas& canvas);
     std::optional<Circle> m_circle;
 };
 

@@ -16,10 +16,30 @@ namespace gfx {
 
 namespace {
 
-// `length` pixels of colour `c` starting at `p`.
-inline void FillRun(Color* p, int length, Color c)
+// `length` pixels of colour `c` from `out` on. Most runs are short (a flake's row), and for those a
+// loop a pixel at a time costs more than the pixels: they are set four at a time, the last four
+// overlapping the ones before.
+inline void FillRun(Color* out, int length, Color c)
 {
-    std::fill_n(p, length, c);
+    if (length < 4) {
+        for (int i = 0; i < length; ++i)
+            out[i] = c;
+        return;
+    }
+    using Four = Color __attribute__((vector_size(4 * sizeof(Color))));
+    const Four four = { c, c, c, c };
+    auto put = [&four](Color* at) { std::memcpy(at, &four, sizeof four); };
+    if (length <= 8) {
+        put(out);
+        put(out + length - 4);
+        return;
+    }
+    for (int i = 0; i < length - 8; i += 8) {
+        put(out + i);
+        put(out + i + 4);
+    }
+    put(out + length - 8);
+    put(out + length - 4);
 }
 
 // Blends `c` over `dst` with coverage `a` (1..254): each channel is
@@ -245,42 +265,40 @@ void Canvas::Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush
     const Point p = ToTarget(at);
     const Rect placed { p.x, p.y, shape.Width(), shape.Height() };
     const Rect vis = placed.Intersect(m_clip);
-    for (int y = vis.y; y < vis.Bottom(); ++y)
-        EllipseRun(placed, y, shape.Row(y - placed.y), vis, pen, brush);
-}
-
-void Canvas::CopyEllipse(const Bitmap& src, const EllipseShape& shape, Point at)
-{
-    const Point p = ToTarget(at);
-    const Rect placed { p.x, p.y, std::min(shape.Width(), src.Width()), std::min(shape.Height(), src.Height()) };
-    const Rect vis = placed.Intersect(m_clip);
     if (vis.Empty())
         return;
-    // In the shape's columns: the visible ones, and each row's start in the target and source.
-    const int first = vis.x - placed.x;
-    const int end = vis.Right() - placed.x;
-    Color* out = m_target.Row(vis.y) + placed.x;
-    const Color* in = src.Row(vis.y - placed.y);
-    const EllipseRowRuns* row = &shape.Row(vis.y - placed.y);
-    for (int y = vis.y; y < vis.Bottom(); ++y, ++row, out += m_target.pitch, in += src.Width()) {
-        const int a = std::max(row->left, first);
-        const int b = std::min(row->right, end);
-        if (a < b)
-            std::memcpy(out + a, in + a, static_cast<std::size_t>(b - a) * sizeof(Color));
+    if (pen == brush && vis == placed) {
+        // One colour, all of it within the clip (a flake, mostly): one run a row, unclipped. In
+        // locals, since the stores could alias the shape's or the target's fields.
+        Color* out = m_target.Row(placed.y) + placed.x;
+        const std::ptrdiff_t pitch = m_target.pitch;
+        const EllipseRowRuns* row = &shape.Row(0);
+        for (const EllipseRowRuns* end = row + placed.h; row != end; ++row, out += pitch)
+            FillRun(out + row->left, row->right - row->left, pen);
+        return;
+    }
+    for (int y = vis.y; y < vis.Bottom(); ++y) {
+        const EllipseRowRuns& row = shape.Row(y - placed.y);
+        if (pen == brush)
+            ClippedRun(placed, y, row.left, row.right, vis, pen);
+        else
+            EllipseRun(placed, y, row, vis, pen, brush);
     }
 }
 
 void Canvas::EllipseRun(const Rect& placed, int y, const EllipseRowRuns& row, const Rect& vis, Color pen, Color brush)
 {
-    auto run = [&](int a, int b, Color c) {
-        a = std::max(a + placed.x, vis.x);
-        b = std::min(b + placed.x, vis.Right());
-        if (a < b)
-            FillRun(m_target.Row(y) + a, b - a, c);
-    };
-    run(row.left, row.innerLeft, pen);
-    run(row.innerLeft, row.innerRight, brush);
-    run(row.innerRight, row.right, pen);
+    ClippedRun(placed, y, row.left, row.innerLeft, vis, pen);
+    ClippedRun(placed, y, row.innerLeft, row.innerRight, vis, brush);
+    ClippedRun(placed, y, row.innerRight, row.right, vis, pen);
+}
+
+void Canvas::ClippedRun(const Rect& placed, int y, int left, int right, const Rect& vis, Color c)
+{
+    const int a = std::max(left + placed.x, vis.x);
+    const int b = std::min(right + placed.x, vis.Right());
+    if (a < b)
+        FillRun(m_target.Row(y) + a, b - a, c);
 }
 
 void Canvas::HLine(int x, int y, int length, Color c)

@@ -66,9 +66,6 @@ public:
     void Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush);
     // The device-pixel shape of the ellipse inscribed in a w x h box of this canvas.
     EllipseShape ShapeFor(int w, int h) const;
-    // Copies the device pixels of `src` (the size of `shape`'s box, top-left at `at`) that the
-    // ellipse covers, one run a row: an ellipse drawn once into `src` is drawn again this way.
-    void CopyEllipse(const Bitmap& src, const EllipseShape& shape, Point at);
     void HLine(int x, int y, int length, Color c);
     void VLine(int x, int y, int length, Color c);
     // A 1-pixel rectangle outline along the inside of `r`.
@@ -86,7 +83,10 @@ private:
     // A local rectangle or point in target coordinates.
     Rect ToTarget(Rect r) const { return { r.x * m_scale + m_origin.x, r.y * m_scale + m_origin.y, r.w * m_scale, r.h * m_scale }; }
     Point ToTarget(Point p) const { return { p.x * m_scale + m_origin.x, p.y * m_scale + m_origin.y }; }
+    // Row y of an ellipse placed at `placed`, within `vis`: its outline in `pen`, its inside in `brush`.
     void EllipseRun(const Rect& placed, int y, const EllipseRowRuns& row, const Rect& vis, Color pen, Color brush);
+    // Columns [left, right) of `placed` on row y, within `vis`, in colour `c`.
+    void ClippedRun(const Rect& placed, int y, int left, int right, const Rect& vis, Color c);
     void CopyRows(const Bitmap& src, Point placedAt, int rows);
     void NearestStretch(const Bitmap& src, const Rect& placed, int rows);
     void BilinearStretch(const Bitmap& src, const Rect& placed, int rows);

@@ -488,21 +488,45 @@ TEST_F(CanvasTest, BlendMaskIsClipped)
 namespace gfx {
 namespace {
 
-// An ellipse drawn once and copied must leave exactly the pixels that drawing it there leaves,
-// however the clip cuts it: the corners outside the ellipse keep what lay beneath.
-TEST(CanvasCopyEllipse, CopiesExactlyWhatDrawingTheEllipseThereWouldDraw)
+// A one-colour ellipse is drawn one run a row: it must cover exactly the pixels that its outline
+// and inside cover when they differ, however the clip cuts it.
+TEST(CanvasEllipse, OneColourCoversExactlyTheOutlineAndTheInside)
 {
     const EllipseShape shape(10, 10);
-    Bitmap drawn(shape.Width(), shape.Height());
-    Canvas(drawn, drawn.Bounds()).Ellipse(shape, {}, kInk, kWhite);
     const Rect clips[] = { { 0, 0, 30, 30 }, { 7, 5, 6, 30 }, { 0, 12, 30, 3 }, { 16, 0, 30, 30 } };
     for (const Rect& clip : clips) {
-        Bitmap expected(30, 30, kBg), actual(30, 30, kBg);
-        Canvas(expected, clip).Sub({ 5, 4 }, { 0, 0, 30, 30 }).Ellipse(shape, { 1, 2 }, kInk, kWhite);
-        Canvas(actual, clip).Sub({ 5, 4 }, { 0, 0, 30, 30 }).CopyEllipse(drawn, shape, { 1, 2 });
+        Bitmap twoColours(30, 30, kBg), oneColour(30, 30, kBg);
+        Canvas(twoColours, clip).Sub({ 5, 4 }, { 0, 0, 30, 30 }).Ellipse(shape, { 1, 2 }, kInk, kWhite);
+        Canvas(oneColour, clip).Sub({ 5, 4 }, { 0, 0, 30, 30 }).Ellipse(shape, { 1, 2 }, kInk, kInk);
         for (int y = 0; y < 30; ++y) {
-            for (int x = 0; x < 30; ++x)
-                ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << x << ", " << y << " clip " << clip.x << "," << clip.y;
+            for (int x = 0; x < 30; ++x) {
+                const Color expected = twoColours.Pixel(x, y) == kBg ? kBg : kInk;
+                ASSERT_EQ(oneColour.Pixel(x, y), expected) << x << ", " << y << " clip " << clip.x << "," << clip.y;
+            }
+        }
+    }
+}
+
+}
+}
+
+namespace gfx {
+namespace {
+
+// Rows are filled four pixels at a time, the last four overlapping: every width, at every offset
+// from a 16-byte boundary, sets exactly the row's pixels and not one beside them.
+TEST(CanvasFill, EveryWidthSetsExactlyItsPixels)
+{
+    for (int x = 0; x < 4; ++x) {
+        for (int w = 0; w <= 40; ++w) {
+            Bitmap bmp(48, 3, kBg);
+            Canvas(bmp, bmp.Bounds()).FillRect({ x, 1, w, 1 }, kInk);
+            for (int y = 0; y < 3; ++y) {
+                for (int i = 0; i < 48; ++i) {
+                    const bool inside = y == 1 && i >= x && i < x + w;
+                    ASSERT_EQ(bmp.Pixel(i, y), inside ? kInk : kBg) << "width " << w << " from " << x << ", pixel " << i << "," << y;
+                }
+            }
         }
     }
 }

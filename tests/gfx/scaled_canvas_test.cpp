@@ -103,15 +103,12 @@ TEST(ScaledCanvas, AnEllipseIsWorkedOutAtDeviceResolutionWithAPenAsWideAsTheScal
     EXPECT_EQ(big.Pixel(20, 1), kPen);
     EXPECT_EQ(big.Pixel(20, 2), kBrush);
 
-    // A shape worked out beforehand and a copy of it draw the same.
+    // A shape worked out beforehand draws the same.
     Bitmap again(40, 40, kBg);
     Canvas shaped(PixelView(again), again.Bounds(), 2);
     const EllipseShape shape = shaped.ShapeFor(20, 20);
     shaped.Ellipse(shape, {}, kPen, kBrush);
     EXPECT_EQ(FirstDifference(again, big), "");
-    Bitmap copied(40, 40, kBg);
-    Canvas(PixelView(copied), copied.Bounds(), 2).CopyEllipse(big, shape, {});
-    EXPECT_EQ(FirstDifference(copied, big), "");
 }
 
 TEST(ScaledCanvas, APictureEnlargedByTheScaleIsFilteredBilinearly)
