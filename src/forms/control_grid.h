@@ -2,15 +2,18 @@
 
 #include "gfx/rect.h"
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 namespace forms {
 
 // Rectangles filed by where they lie, to find those that meet a small rectangle without looking
-// at all of them: the area is cut into square cells, and each cell lists the rectangles that
-// meet it. Rectangles that span many cells (a background) are listed once, apart, and meet every
-// query. Rectangles are known by their index in the list they were filed from.
+// at all of them: the area is cut into square cells, and each cell has a bit for every rectangle,
+// set when that rectangle meets the cell. Rectangles that span many cells (a background) are
+// marked once, apart, and meet every query. Rectangles are known by their index in the list they
+// were filed from; a query goes through the bits from the highest index down, so it comes in
+// paint order, top first, with no sorting.
 class ControlGrid {
 public:
     // Files `rects` anew; parts outside `area` are never looked for. The grid keeps a reference
@@ -24,6 +27,9 @@ public:
     void ForEachMeeting(const gfx::Rect& r, Visit&& visit);
 
 private:
+    using Word = std::uint64_t;
+    static constexpr int WordBits = 64;
+
     struct CellSpan {
         int column0, row0, column1, row1; // inclusive
     };
@@ -39,8 +45,11 @@ private:
         span = { cell(r.x - m_area.x), cell(r.y - m_area.y), cell(r.Right() - 1 - m_area.x), cell(r.Bottom() - 1 - m_area.y) };
         return true;
     }
-    // Find for a rectangle over more than one cell.
-    void FindInCells(const gfx::Rect& r, const CellSpan& span, std::vector<std::uint32_t>& out);
+    // The first of a cell's words.
+    const Word* CellBits(int column, int row) const
+    {
+        return m_cellBits.data() + (static_cast<std::size_t>(row) * m_columns + column) * m_words;
+    }
 
     // A cell's side, in pixels: a flake's box meets one to four cells, a tick's repaint
     // rectangles a few each.
@@ -49,13 +58,10 @@ private:
     gfx::Rect m_area {};
     int m_columns { 0 };
     int m_rows { 0 };
-    std::vector<std::vector<std::uint32_t>> m_cells;
-    std::vector<std::uint32_t> m_filledCells; // the cells that list anything
-    std::vector<std::uint32_t> m_spanning;
+    std::size_t m_words { 0 }; // words a cell: one bit a rectangle
+    std::vector<Word> m_cellBits; // m_words words a cell, cells row by row
+    std::vector<Word> m_spanningBits; // the rectangles that meet every query
     const std::vector<gfx::Rect>* m_rects { nullptr };
-    std::vector<std::uint64_t> m_seen; // the query that last found each rectangle
-    std::uint64_t m_query { 0 };
-    std::vector<std::uint32_t> m_found; // scratch for ForEachMeeting over several cells
 };
 
 template <class Visit>
@@ -64,25 +70,23 @@ void ControlGrid::ForEachMeeting(const gfx::Rect& r, Visit&& visit)
     CellSpan span;
     if (!Cells(r, span))
         return;
-    if (span.column0 != span.column1 || span.row0 != span.row1) {
-        FindInCells(r, span, m_found);
-        for (std::uint32_t i : m_found) {
-            if (!visit(i))
+    const std::vector<gfx::Rect>& rects = *m_rects;
+    const std::size_t words = m_words;
+    for (std::size_t w = words; w-- > 0;) {
+        // The rectangles of this word that any of the cells lists, or that span them all.
+        Word bits = m_spanningBits[w];
+        for (int row = span.row0; row <= span.row1; ++row) {
+            const Word* cell = CellBits(span.column0, row) + w;
+            for (int column = span.column0; column <= span.column1; ++column, cell += words)
+                bits |= *cell;
+        }
+        while (bits != 0) {
+            const int bit = WordBits - 1 - std::countl_zero(bits);
+            bits &= ~(Word { 1 } << bit);
+            const auto i = static_cast<std::uint32_t>(w * WordBits + static_cast<std::size_t>(bit));
+            if (rects[i].Intersects(r) && !visit(i))
                 return;
         }
-        return;
-    }
-    // Most rectangles of a tick lie in one cell. Its list and the spanning one are each in
-    // ascending order and share no rectangle: merged from the back they come highest first.
-    const std::vector<std::uint32_t>& cell = m_cells[static_cast<std::size_t>(span.row0) * m_columns + span.column0];
-    const std::vector<gfx::Rect>& rects = *m_rects;
-    std::size_t inCell = cell.size();
-    std::size_t spanning = m_spanning.size();
-    while (inCell > 0 || spanning > 0) {
-        const bool fromCell = spanning == 0 || (inCell > 0 && cell[inCell - 1] > m_spanning[spanning - 1]);
-        const std::uint32_t i = fromCell ? cell[--inCell] : m_spanning[--spanning];
-        if (rects[i].Intersects(r) && !visit(i))
-            return;
     }
 }
 

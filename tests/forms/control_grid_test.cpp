@@ -18,7 +18,10 @@ std::vector<std::uint32_t> Scan(const std::vector<gfx::Rect>& rects, gfx::Rect a
     return found;
 }
 
-TEST(ControlGrid, FindsWhatAScanFindsInPaintOrder)
+// As many flakes as the game has, and more than fit in one word of a cell's bits.
+class GridOfFlakes : public ::testing::TestWithParam<int> { };
+
+TEST_P(GridOfFlakes, FindsWhatAScanFindsInPaintOrder)
 {
     const gfx::Rect area { 0, 0, 1024, 738 };
     std::mt19937 engine(7);
@@ -26,7 +29,7 @@ TEST(ControlGrid, FindsWhatAScanFindsInPaintOrder)
     // A background over everything, a picture, flakes (some partly outside the window) and a
     // few boxes, in a random order.
     std::vector<gfx::Rect> rects { area, { 700, 450, 75, 57 } };
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < GetParam(); ++i)
         rects.push_back({ any(-9, 1030), any(-9, 740), 10, 10 });
     for (int i = 0; i < 5; ++i)
         rects.push_back({ any(-100, 1000), any(-100, 700), any(1, 300), any(1, 300) });
@@ -43,6 +46,8 @@ TEST(ControlGrid, FindsWhatAScanFindsInPaintOrder)
         ASSERT_EQ(found, Scan(rects, area, r)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Flakes, GridOfFlakes, ::testing::Values(50, 150));
 
 TEST(ControlGrid, ARebuildForgetsTheEarlierPlaces)
 {
