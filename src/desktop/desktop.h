@@ -3,6 +3,7 @@
 #include "desktop/backend.h"
 #include "desktop/background_work.h"
 #include "desktop/display_mapping.h"
+#include "desktop/first_failure.h"
 #include "desktop/input_event.h"
 #include "desktop/invalid_region.h"
 #include "desktop/timer_list.h"
@@ -130,7 +131,7 @@ private:
     void Paint();
     // Paints the frame rectangles `rects` (logical pixels) into `target` at the display scale
     // and turns each into the device rectangle it covered.
-    void PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect> rects, std::exception_ptr& failure);
+    void PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect> rects, FirstFailure& failure);
     // The device rectangle that the frame rectangle `rect` covers, whose device pixels beyond a
     // whole number of scaled pixels (at the window's right and bottom edges) it fills with the
     // desktop colour.
@@ -151,6 +152,7 @@ private:
     TimerList m_timers;
     InvalidRegion m_invalid;
     std::vector<gfx::Rect> m_spareRects; // the memory of the last paint's rectangles, for the next
+    std::vector<gfx::Rect> m_windowRects; // scratch for PaintFrameRects: one window's rectangles
     std::vector<Window*> m_prepaint; // windows to ask before the next paint
     std::vector<Window*> m_dirtyWindows; // windows that need painting somewhere
     std::vector<Window*> m_paintingWindows; // those of them that the current paint repaints

@@ -1,6 +1,7 @@
 #include "forms/win_control.h"
 
 #include "desktop/desktop.h"
+#include "desktop/first_failure.h"
 #include "forms/application.h"
 #include "forms/control_window.h"
 #include "forms/form.h"
@@ -238,33 +239,34 @@ void TWinControl::FocusChanged(bool gained)
     Invalidate();
 }
 
-void TWinControl::PaintWindow(gfx::Canvas& canvas)
+void TWinControl::PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
-    PaintControls(canvas);
+    PaintControls(canvas, rects);
 }
 
-void TWinControl::PaintControls(gfx::Canvas& canvas)
+void TWinControl::PaintControls(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
     // A control whose painting fails (a picture that cannot be decoded) must not keep the
-    // controls above it from being drawn: its failure is passed on after all are painted.
-    std::exception_ptr failure;
-    const gfx::Rect clip = canvas.Clip();
-    m_paintList.clear();
-    const bool covered = m_desktop.PaintingReference() ? ListEveryControlIn(clip) : ListControlsToPaint(clip);
-    if (!covered)
-        canvas.FillRect(clip, ColorToRgb(Color()));
-    for (auto it = m_paintList.rbegin(); it != m_paintList.rend(); ++it) {
-        TControl* c = *it;
-        gfx::Canvas sub = canvas.Sub({ c->Left(), c->Top() }, c->ClientRect());
-        try {
-            c->Paint(sub);
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
+    // controls above it, or the other rectangles, from being drawn: its failure is passed on
+    // after all are painted.
+    desktop::FirstFailure failure;
+    const gfx::Rect shown = canvas.Clip();
+    // Rectangle by rectangle, each with the controls under it bottom up: a rectangle that
+    // overlaps an earlier one paints the controls there over its own fill again, as a paint of
+    // that rectangle alone would.
+    for (const gfx::Rect& rect : rects) {
+        const gfx::Rect clip = rect.Intersect(shown);
+        m_paintList.clear();
+        const bool covered = m_desktop.PaintingReference() ? ListEveryControlIn(clip) : ListControlsToPaint(clip);
+        if (!covered)
+            canvas.FillRect(clip, ColorToRgb(Color()));
+        for (auto it = m_paintList.rbegin(); it != m_paintList.rend(); ++it) {
+            TControl* c = *it;
+            gfx::Canvas sub = canvas.Sub({ c->Left(), c->Top() }, c->ClientRect().Intersect(clip.Translated(-c->Left(), -c->Top())));
+            failure.Run([&] { c->Paint(sub); });
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.Rethrow();
 }
 
 bool TWinControl::ListEveryControlIn(gfx::Rect clip)

@@ -5,6 +5,7 @@
 #include "forms/control_grid.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace desktop {
@@ -81,8 +82,10 @@ public:
     virtual void FocusChanged(bool /*gained*/);
     virtual void CaptureLost() { }
 
-    // Paints the control's window: by default its colour, then its windowless controls.
-    virtual void PaintWindow(gfx::Canvas& canvas);
+    // Paints the rectangles `rects` of the control's window (client coordinates, inside
+    // `canvas`'s clip; they may overlap), all of a paint's in one call: by default its colour,
+    // then its windowless controls.
+    virtual void PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects);
 
 protected:
     // A press on the control itself rather than on one of its windowless controls.
@@ -92,10 +95,10 @@ protected:
     // Whether the control's window shows what it would paint now, as far as the control keeps
     // its last painting: then an invalidation of the whole control is dropped.
     virtual bool LookUnchanged() { return false; }
-    // Paints the windowless controls over the control's colour. Whatever lies beneath a control
-    // that covers the whole area being painted is skipped, colour included: most paints redraw
-    // small areas inside the background picture.
-    void PaintControls(gfx::Canvas& canvas);
+    // Paints the windowless controls over the control's colour in each of `rects`. Whatever lies
+    // beneath a control that covers the whole rectangle being painted is skipped, colour
+    // included: most paints redraw small areas inside the background picture.
+    void PaintControls(gfx::Canvas& canvas, std::span<const gfx::Rect> rects);
     void VisibleChanged() override;
     void BoundsChanged(gfx::Rect old) override;
     void EnabledChanged() override;
