@@ -368,14 +368,20 @@ void Desktop::PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect>
         const gfx::Point at { top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y };
         gfx::Canvas windowCanvas = frameCanvas.Sub(at, top->ClientRect());
         const gfx::Rect shown = windowCanvas.Clip();
-        m_windowRects.clear();
-        for (const gfx::Rect& rect : rects) {
-            const gfx::Rect local = rect.Translated(-at.x, -at.y).Intersect(shown);
-            if (!local.Empty())
-                m_windowRects.push_back(local);
+        // The primary window lies at the frame's corner and shows wherever the frame is painted:
+        // its rectangles are the frame's as they are.
+        std::span<const gfx::Rect> local = rects;
+        if (at != gfx::Point {} || !std::all_of(rects.begin(), rects.end(), [&shown](const gfx::Rect& r) { return shown.Contains(r); })) {
+            m_windowRects.clear();
+            for (const gfx::Rect& rect : rects) {
+                const gfx::Rect part = rect.Translated(-at.x, -at.y).Intersect(shown);
+                if (!part.Empty())
+                    m_windowRects.push_back(part);
+            }
+            local = m_windowRects;
         }
-        if (!m_windowRects.empty())
-            failure.Run([&] { top->PaintTree(windowCanvas, m_windowRects); });
+        if (!local.empty())
+            failure.Run([&] { top->PaintTree(windowCanvas, local); });
     }
     // A native window of whole scaled pixels has no device pixels beyond them to fill.
     const bool wholeScaledPixels = m_shownDevice.w == m_shownRect.w * m_scale && m_shownDevice.h == m_shownRect.h * m_scale;

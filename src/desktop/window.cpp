@@ -227,35 +227,45 @@ void Window::ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint)
         paint(part);
 }
 
-bool Window::AnyChildMeets(const gfx::Rect& area) const
-{
-    for (const Window* child : m_children) {
-        if (child->m_visible && child->m_bounds.Intersects(area))
-            return true;
-    }
-    return false;
-}
-
 void Window::PaintTree(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
     FirstFailure failure;
     // The reference frame paints everything, bottom up, each window over what lies beneath it.
     const bool reference = m_desktop.PaintingReference();
-    // Most rectangles painted (a flake's) meet no child window and are painted as they are.
-    const auto firstMeeting = reference
-        ? rects.begin()
-        : std::find_if(rects.begin(), rects.end(), [this](const gfx::Rect& r) { return AnyChildMeets(r); });
-    if (reference || firstMeeting == rects.end()) {
+    // The rectangles that may meet a child window: all of them for the reference frame.
+    std::span<const gfx::Rect> meeting = rects;
+    if (reference) {
         failure.Run([&] { OnPaintRects(canvas, rects); });
     } else {
-        // Nothing of this window shows under its opaque children, so it paints around them.
-        m_paintParts.assign(rects.begin(), firstMeeting);
-        for (auto it = firstMeeting; it != rects.end(); ++it)
-            ForUncoveredParts(*it, 0, [this](gfx::Rect part) { m_paintParts.push_back(part); });
-        failure.Run([&] { OnPaintRects(canvas, m_paintParts); });
+        // Most rectangles painted (a flake's) lie outside the box around the child windows and
+        // are painted as they are. Nothing of this window shows under its opaque children, so it
+        // paints the others around them.
+        gfx::Rect childBox {};
+        for (const Window* child : m_children) {
+            if (child->m_visible)
+                childBox = childBox.Union(child->m_bounds);
+        }
+        auto meetsChildBox = [&childBox](const gfx::Rect& r) { return r.Intersects(childBox); };
+        const auto firstMeeting = std::find_if(rects.begin(), rects.end(), meetsChildBox);
+        if (firstMeeting == rects.end()) {
+            failure.Run([&] { OnPaintRects(canvas, rects); });
+            meeting = {};
+        } else {
+            m_paintParts.assign(rects.begin(), firstMeeting);
+            m_meetingChildBox.clear();
+            for (auto it = firstMeeting; it != rects.end(); ++it) {
+                if (!meetsChildBox(*it)) {
+                    m_paintParts.push_back(*it);
+                    continue;
+                }
+                m_meetingChildBox.push_back(*it);
+                ForUncoveredParts(*it, 0, [this](gfx::Rect part) { m_paintParts.push_back(part); });
+            }
+            failure.Run([&] { OnPaintRects(canvas, m_paintParts); });
+            meeting = m_meetingChildBox;
+        }
     }
     // Each child paints what it meets of the rectangles, around the opaque siblings above it.
-    const std::span<const gfx::Rect> meeting(firstMeeting, rects.end());
     for (std::size_t i = 0; i < m_children.size() && !meeting.empty(); ++i) {
         Window* child = m_children[i];
         if (!child->m_visible)
@@ -263,9 +273,9 @@ void Window::PaintTree(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
         const gfx::Point origin { child->m_bounds.x, child->m_bounds.y };
         m_paintParts.clear();
         for (const gfx::Rect& rect : meeting) {
-            const gfx::Rect area = rect.Intersect(child->m_bounds);
-            if (area.Empty())
+            if (!rect.Intersects(child->m_bounds))
                 continue;
+            const gfx::Rect area = rect.Intersect(child->m_bounds);
             if (reference) {
                 m_paintParts.push_back(area.Translated(-origin.x, -origin.y));
                 continue;

@@ -116,8 +116,6 @@ private:
     // Records that `local` of this window needs painting, for it and (when `tree`) every
     // visible child window there.
     void MarkDirty(gfx::Rect local, bool tree);
-    // Whether a visible child window lies in `area` (in this window's coordinates).
-    bool AnyChildMeets(const gfx::Rect& area) const;
     // Calls `paint` with the parts of `area` (in this window's coordinates) that no opaque
     // visible child from index `first` on covers.
     template <class Paint>
@@ -133,8 +131,10 @@ private:
     // paint repaints of this window (the desktop moves one into the other).
     gfx::Rect m_dirty {};
     gfx::Rect m_paintDirty {};
-    // Scratch for PaintTree: the rectangles this window paints itself, then those of each child.
+    // Scratch for PaintTree: the rectangles this window paints itself, then those of each child;
+    // and the rectangles that meet the box around the children.
     std::vector<gfx::Rect> m_paintParts;
+    std::vector<gfx::Rect> m_meetingChildBox;
 };
 
 }

@@ -250,19 +250,19 @@ void TWinControl::PaintControls(gfx::Canvas& canvas, std::span<const gfx::Rect> 
     // controls above it, or the other rectangles, from being drawn: its failure is passed on
     // after all are painted.
     desktop::FirstFailure failure;
-    const gfx::Rect shown = canvas.Clip();
+    const bool reference = m_desktop.PaintingReference();
     // Rectangle by rectangle, each with the controls under it bottom up: a rectangle that
     // overlaps an earlier one paints the controls there over its own fill again, as a paint of
     // that rectangle alone would.
     for (const gfx::Rect& rect : rects) {
-        const gfx::Rect clip = rect.Intersect(shown);
+        gfx::Canvas area = canvas.Sub({}, rect);
         m_paintList.clear();
-        const bool covered = m_desktop.PaintingReference() ? ListEveryControlIn(clip) : ListControlsToPaint(clip);
+        const bool covered = reference ? ListEveryControlIn(rect) : ListControlsToPaint(rect);
         if (!covered)
-            canvas.FillRect(clip, ColorToRgb(Color()));
+            area.FillRect(rect, ColorToRgb(Color()));
         for (auto it = m_paintList.rbegin(); it != m_paintList.rend(); ++it) {
             TControl* c = *it;
-            gfx::Canvas sub = canvas.Sub({ c->Left(), c->Top() }, c->ClientRect().Intersect(clip.Translated(-c->Left(), -c->Top())));
+            gfx::Canvas sub = area.Sub({ c->Left(), c->Top() }, c->ClientRect());
             failure.Run([&] { c->Paint(sub); });
         }
     }
