@@ -343,11 +343,9 @@ void Desktop::Paint()
     FirstFailure failure;
     const gfx::PixelView target = m_backend.PaintTarget();
     ++m_paintCount;
-    m_painting = true;
     PaintFrameRects(target, rects, failure);
     if (m_referenceCheck)
         CheckAgainstReference(target);
-    m_painting = false;
     for (Window* window : m_paintingWindows)
         window->m_paintDirty = {};
     m_paintingWindows.clear();

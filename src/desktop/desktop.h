@@ -80,10 +80,6 @@ public:
     void SetPrimaryWindow(Window* window);
     void SetTitle(std::string title) { m_title = std::move(title); }
 
-    // Numbers the paints: a window may work something out once per paint and reuse it for every
-    // rectangle of that paint. 0 outside a paint.
-    std::uint64_t CurrentPaint() const { return m_painting && !m_paintingReference ? m_paintCount : 0; }
-
     // The reference check: after every paint the whole frame is painted once more into a buffer
     // of its own, with every shortcut and cache of the painting code off, and compared with what
     // the frame holds. Each frame that differs is recorded and reported on standard error. It
@@ -169,7 +165,6 @@ private:
     int m_scale { 1 }; // the scale the primary window is shown at
     gfx::Color m_desktopColor { 0 };
     std::uint64_t m_paintCount { 0 };
-    bool m_painting { false };
     bool m_referenceCheck { false };
     bool m_paintingReference { false };
     gfx::Bitmap m_reference;

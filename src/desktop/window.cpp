@@ -261,7 +261,8 @@ void Window::PaintTree(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
                 m_meetingChildBox.push_back(*it);
                 ForUncoveredParts(*it, 0, [this](gfx::Rect part) { m_paintParts.push_back(part); });
             }
-            failure.Run([&] { OnPaintRects(canvas, m_paintParts); });
+            if (!m_paintParts.empty())
+                failure.Run([&] { OnPaintRects(canvas, m_paintParts); });
             meeting = m_meetingChildBox;
         }
     }

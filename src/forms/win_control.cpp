@@ -251,6 +251,8 @@ void TWinControl::PaintControls(gfx::Canvas& canvas, std::span<const gfx::Rect> 
     // after all are painted.
     desktop::FirstFailure failure;
     const bool reference = m_desktop.PaintingReference();
+    if (!reference)
+        FileControlsToPaint();
     // Rectangle by rectangle, each with the controls under it bottom up: a rectangle that
     // overlaps an earlier one paints the controls there over its own fill again, as a paint of
     // that rectangle alone would.
@@ -278,21 +280,21 @@ bool TWinControl::ListEveryControlIn(gfx::Rect clip)
     return false;
 }
 
+void TWinControl::FileControlsToPaint()
+{
+    m_paintEntries.clear();
+    m_paintBounds.clear();
+    for (TControl* c : m_graphicControls) {
+        if (!c->Visible())
+            continue;
+        m_paintEntries.push_back({ c->OpaqueRect().Translated(c->Left(), c->Top()), c });
+        m_paintBounds.push_back(c->BoundsRect());
+    }
+    m_paintGrid.Build(m_paintBounds, ClientRect());
+}
+
 bool TWinControl::ListControlsToPaint(gfx::Rect clip)
 {
-    const std::uint64_t paint = m_desktop.CurrentPaint();
-    if (paint == 0 || paint != m_paintEntriesFor) {
-        m_paintEntries.clear();
-        m_paintBounds.clear();
-        for (TControl* c : m_graphicControls) {
-            if (!c->Visible())
-                continue;
-            m_paintEntries.push_back({ c->OpaqueRect().Translated(c->Left(), c->Top()), c });
-            m_paintBounds.push_back(c->BoundsRect());
-        }
-        m_paintGrid.Build(m_paintBounds, ClientRect());
-        m_paintEntriesFor = paint;
-    }
     // Top down: collect the controls that meet the area, down to one that hides all beneath it.
     bool covered = false;
     m_paintGrid.ForEachMeeting(clip, [&](std::uint32_t i) {

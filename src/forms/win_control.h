@@ -107,8 +107,10 @@ protected:
     void ReplaceWindow(std::unique_ptr<ControlWindow> window);
 
 private:
-    // Put into m_paintList, top down, the windowless controls to paint in `clip`; true when one
-    // of them hides everything beneath it there, the control's colour included.
+    // Files the visible windowless controls as they are now by place, for a paint's rectangles.
+    void FileControlsToPaint();
+    // Put into m_paintList, top down, the filed controls to paint in `clip`; true when one of
+    // them hides everything beneath it there, the control's colour included.
     bool ListControlsToPaint(gfx::Rect clip);
     // The same for the reference frame: every visible one that meets `clip`; never hidden.
     bool ListEveryControlIn(gfx::Rect clip);
@@ -122,8 +124,8 @@ private:
     std::vector<gfx::Rect> m_placeRects;      // scratch for PreparePaint: where they were and are
     bool m_invalidated { false };             // Invalidate was called since the last paint
     // The visible windowless controls as the current paint found them, in paint order, worked
-    // out once per paint and filed by place: the controls under each painted rectangle are
-    // found without asking every control.
+    // out once a paint and filed by place: the controls under each painted rectangle are found
+    // without asking every control.
     struct PaintEntry {
         gfx::Rect opaque; // in this control's coordinates
         TControl* control;
@@ -131,7 +133,6 @@ private:
     std::vector<PaintEntry> m_paintEntries;
     std::vector<gfx::Rect> m_paintBounds; // each entry's bounds
     ControlGrid m_paintGrid;
-    std::uint64_t m_paintEntriesFor { 0 };
     int m_tabOrder { -1 };
     bool m_tabStop { true };
 };
