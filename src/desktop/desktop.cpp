@@ -340,46 +340,46 @@ void Desktop::Paint()
     }
     // A failure in one window's painting must not leave the rest of the frame unpainted: it is
     // reported after the frame has been presented.
-    std::exception_ptr failure;
+    FirstFailure failure;
     const gfx::PixelView target = m_backend.PaintTarget();
     ++m_paintCount;
-    m_painting = true;
     PaintFrameRects(target, rects, failure);
     if (m_referenceCheck)
         CheckAgainstReference(target);
-    m_painting = false;
     for (Window* window : m_paintingWindows)
         window->m_paintDirty = {};
     m_paintingWindows.clear();
     m_backend.Present(rects);
     m_spareRects = std::move(rects);
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.Rethrow();
 }
 
-void Desktop::PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect> rects, std::exception_ptr& failure)
+void Desktop::PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect> rects, FirstFailure& failure)
 {
     const gfx::Rect frame = FrameRect();
     const gfx::Canvas frameCanvas(target, { 0, 0, frame.w * m_scale, frame.h * m_scale }, m_scale);
-    // Window by window, bottom up, each over every rectangle: a pixel still gets the windows over
-    // it in their order, and each window's canvas is set up once a paint.
+    // Window by window, bottom up, each with all the rectangles it meets in one pass: a pixel
+    // still gets the windows over it in their order.
     for (Window* top : m_topLevels) {
         if (!top->Visible())
             continue;
         const gfx::Point at { top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y };
-        const gfx::Canvas windowCanvas = frameCanvas.Sub(at, top->ClientRect());
-        for (const gfx::Rect& rect : rects) {
-            const gfx::Rect local = rect.Translated(-at.x, -at.y).Intersect(top->ClientRect());
-            if (local.Empty())
-                continue;
-            gfx::Canvas canvas = windowCanvas.Sub({}, local);
-            try {
-                top->PaintTree(canvas);
-            } catch (...) {
-                if (!failure)
-                    failure = std::current_exception();
+        gfx::Canvas windowCanvas = frameCanvas.Sub(at, top->ClientRect());
+        const gfx::Rect shown = windowCanvas.Clip();
+        // The primary window lies at the frame's corner and shows wherever the frame is painted:
+        // its rectangles are the frame's as they are.
+        std::span<const gfx::Rect> local = rects;
+        if (at != gfx::Point {} || !std::all_of(rects.begin(), rects.end(), [&shown](const gfx::Rect& r) { return shown.Contains(r); })) {
+            m_windowRects.clear();
+            for (const gfx::Rect& rect : rects) {
+                const gfx::Rect part = rect.Translated(-at.x, -at.y).Intersect(shown);
+                if (!part.Empty())
+                    m_windowRects.push_back(part);
             }
+            local = m_windowRects;
         }
+        if (!local.empty())
+            failure.Run([&] { top->PaintTree(windowCanvas, local); });
     }
     // A native window of whole scaled pixels has no device pixels beyond them to fill.
     const bool wholeScaledPixels = m_shownDevice.w == m_shownRect.w * m_scale && m_shownDevice.h == m_shownRect.h * m_scale;

@@ -3,6 +3,7 @@
 #include "desktop/backend.h"
 #include "desktop/background_work.h"
 #include "desktop/display_mapping.h"
+#include "desktop/first_failure.h"
 #include "desktop/input_event.h"
 #include "desktop/invalid_region.h"
 #include "desktop/timer_list.h"
@@ -79,10 +80,6 @@ public:
     void SetPrimaryWindow(Window* window);
     void SetTitle(std::string title) { m_title = std::move(title); }
 
-    // Numbers the paints: a window may work something out once per paint and reuse it for every
-    // rectangle of that paint. 0 outside a paint.
-    std::uint64_t CurrentPaint() const { return m_painting && !m_paintingReference ? m_paintCount : 0; }
-
     // The reference check: after every paint the whole frame is painted once more into a buffer
     // of its own, with every shortcut and cache of the painting code off, and compared with what
     // the frame holds. Each frame that differs is recorded and reported on standard error. It
@@ -130,7 +127,7 @@ private:
     void Paint();
     // Paints the frame rectangles `rects` (logical pixels) into `target` at the display scale
     // and turns each into the device rectangle it covered.
-    void PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect> rects, std::exception_ptr& failure);
+    void PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect> rects, FirstFailure& failure);
     // The device rectangle that the frame rectangle `rect` covers, whose device pixels beyond a
     // whole number of scaled pixels (at the window's right and bottom edges) it fills with the
     // desktop colour.
@@ -151,6 +148,7 @@ private:
     TimerList m_timers;
     InvalidRegion m_invalid;
     std::vector<gfx::Rect> m_spareRects; // the memory of the last paint's rectangles, for the next
+    std::vector<gfx::Rect> m_windowRects; // scratch for PaintFrameRects: one window's rectangles
     std::vector<Window*> m_prepaint; // windows to ask before the next paint
     std::vector<Window*> m_dirtyWindows; // windows that need painting somewhere
     std::vector<Window*> m_paintingWindows; // those of them that the current paint repaints
@@ -167,7 +165,6 @@ private:
     int m_scale { 1 }; // the scale the primary window is shown at
     gfx::Color m_desktopColor { 0 };
     std::uint64_t m_paintCount { 0 };
-    bool m_painting { false };
     bool m_referenceCheck { false };
     bool m_paintingReference { false };
     gfx::Bitmap m_reference;

@@ -12,7 +12,7 @@ void Desktop::CheckAgainstReference(const gfx::PixelView& target)
         return;
     if (m_reference.Width() != target.width || m_reference.Height() != target.height)
         m_reference.Resize(target.width, target.height);
-    std::exception_ptr ignored; // the paint being checked has reported its own failures
+    FirstFailure ignored; // the paint being checked has reported its own failures
     m_paintingReference = true;
     gfx::Rect whole = FrameRect();
     PaintFrameRects(gfx::PixelView(m_reference), { &whole, 1 }, ignored);

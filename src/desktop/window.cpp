@@ -1,6 +1,7 @@
 #include "desktop/window.h"
 
 #include "desktop/desktop.h"
+#include "desktop/first_failure.h"
 #include "desktop/rect_pieces.h"
 
 #include <algorithm>
@@ -226,56 +227,81 @@ void Window::ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint)
         paint(part);
 }
 
-bool Window::AnyChildMeets(const gfx::Rect& area) const
+void Window::PaintTree(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
-    for (const Window* child : m_children) {
-        if (child->m_visible && child->m_bounds.Intersects(area))
-            return true;
-    }
-    return false;
-}
-
-void Window::PaintTree(gfx::Canvas& canvas)
-{
-    const gfx::Rect clip = canvas.Clip();
-    if (m_desktop.PaintingReference()) {
-        // Everything, bottom up, each window over what lies beneath it.
-        OnPaint(canvas);
-        for (Window* child : m_children) {
-            if (!child->m_visible || !child->m_bounds.Intersects(clip))
-                continue;
-            gfx::Canvas childCanvas = canvas.Sub({ child->m_bounds.x, child->m_bounds.y }, child->ClientRect());
-            child->PaintTree(childCanvas);
+    FirstFailure failure;
+    // The reference frame paints everything, bottom up, each window over what lies beneath it.
+    const bool reference = m_desktop.PaintingReference();
+    // The rectangles that may meet a child window: all of them for the reference frame.
+    std::span<const gfx::Rect> meeting = rects;
+    if (reference) {
+        failure.Run([&] { OnPaintRects(canvas, rects); });
+    } else {
+        // Most rectangles painted (a flake's) lie outside the box around the child windows and
+        // are painted as they are. Nothing of this window shows under its opaque children, so it
+        // paints the others around them.
+        gfx::Rect childBox {};
+        for (const Window* child : m_children) {
+            if (child->m_visible)
+                childBox = childBox.Union(child->m_bounds);
         }
-        return;
+        auto meetsChildBox = [&childBox](const gfx::Rect& r) { return r.Intersects(childBox); };
+        const auto firstMeeting = std::find_if(rects.begin(), rects.end(), meetsChildBox);
+        if (firstMeeting == rects.end()) {
+            failure.Run([&] { OnPaintRects(canvas, rects); });
+            meeting = {};
+        } else {
+            m_paintParts.assign(rects.begin(), firstMeeting);
+            m_meetingChildBox.clear();
+            for (auto it = firstMeeting; it != rects.end(); ++it) {
+                if (!meetsChildBox(*it)) {
+                    m_paintParts.push_back(*it);
+                    continue;
+                }
+                m_meetingChildBox.push_back(*it);
+                ForUncoveredParts(*it, 0, [this](gfx::Rect part) { m_paintParts.push_back(part); });
+            }
+            if (!m_paintParts.empty())
+                failure.Run([&] { OnPaintRects(canvas, m_paintParts); });
+            meeting = m_meetingChildBox;
+        }
     }
-    // Most rectangles painted (a flake's) meet no child window.
-    if (!AnyChildMeets(clip)) {
-        OnPaint(canvas);
-        return;
-    }
-    // Nothing of this window shows under its opaque children, so it paints around them; each
-    // child likewise around the opaque siblings above it.
-    ForUncoveredParts(clip, 0, [&](gfx::Rect part) {
-        if (part == clip)
-            return OnPaint(canvas);
-        gfx::Canvas partCanvas = canvas.Sub({}, part);
-        OnPaint(partCanvas);
-    });
-    for (std::size_t i = 0; i < m_children.size(); ++i) {
+    // Each child paints what it meets of the rectangles, around the opaque siblings above it.
+    for (std::size_t i = 0; i < m_children.size() && !meeting.empty(); ++i) {
         Window* child = m_children[i];
-        const gfx::Rect area = clip.Intersect(child->m_bounds);
-        if (!child->m_visible || area.Empty())
+        if (!child->m_visible)
             continue;
         const gfx::Point origin { child->m_bounds.x, child->m_bounds.y };
-        // An opaque child whose pixels nothing painted over keeps them where it did not change.
-        if (child->Opaque() && !child->m_paintDirty.Translated(origin.x, origin.y).Intersects(area))
+        m_paintParts.clear();
+        for (const gfx::Rect& rect : meeting) {
+            if (!rect.Intersects(child->m_bounds))
+                continue;
+            const gfx::Rect area = rect.Intersect(child->m_bounds);
+            if (reference) {
+                m_paintParts.push_back(area.Translated(-origin.x, -origin.y));
+                continue;
+            }
+            // An opaque child whose pixels nothing painted over keeps them where it did not change.
+            if (child->Opaque() && !child->m_paintDirty.Translated(origin.x, origin.y).Intersects(area))
+                continue;
+            ForUncoveredParts(area, i + 1, [&](gfx::Rect part) { m_paintParts.push_back(part.Translated(-origin.x, -origin.y)); });
+        }
+        if (m_paintParts.empty())
             continue;
-        ForUncoveredParts(area, i + 1, [&](gfx::Rect part) {
-            gfx::Canvas childCanvas = canvas.Sub(origin, part.Translated(-origin.x, -origin.y));
-            child->PaintTree(childCanvas);
-        });
+        gfx::Canvas childCanvas = canvas.Sub(origin, child->ClientRect());
+        failure.Run([&] { child->PaintTree(childCanvas, m_paintParts); });
     }
+    failure.Rethrow();
+}
+
+void Window::OnPaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
+{
+    FirstFailure failure;
+    for (const gfx::Rect& rect : rects) {
+        gfx::Canvas area = canvas.Sub({}, rect);
+        failure.Run([&] { OnPaint(area); });
+    }
+    failure.Rethrow();
 }
 
 Window& Window::MouseTarget(gfx::Point local)

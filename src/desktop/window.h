@@ -69,9 +69,11 @@ public:
     bool HasFocus() const;
     void SetFocus();
 
-    // Paints this window and its visible children inside `canvas`'s clip; the canvas's origin is
-    // this window's top-left corner.
-    void PaintTree(gfx::Canvas& canvas);
+    // Paints the rectangles `rects` of this window (client coordinates, inside `canvas`'s clip)
+    // and of its visible children there, all in one pass; the canvas's origin is this window's
+    // top-left corner. A window whose painting fails leaves the others painted, and the first
+    // failure is passed on at the end.
+    void PaintTree(gfx::Canvas& canvas, std::span<const gfx::Rect> rects);
 
     // The deepest window under `local` that takes mouse input: a visible child containing the
     // point, unless it is disabled, in which case this window takes the point itself.
@@ -97,6 +99,12 @@ public:
     virtual void OnPrepaint() { }
 
 protected:
+    // Paints the rectangles `rects` of the client area, each inside `canvas`'s clip (whose origin
+    // is the client area's top-left corner), in one call for the whole paint. They may overlap: a
+    // later one is painted over an earlier one. By default each goes to OnPaint on its own, a
+    // failing one leaving the others painted.
+    virtual void OnPaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects);
+    // Paints the client area inside `canvas`'s clip, for a window that paints one area at a time.
     virtual void OnPaint(gfx::Canvas&) { }
 
 private:
@@ -110,8 +118,6 @@ private:
     void MarkDirty(gfx::Rect local, bool tree);
     // Calls `paint` with the parts of `area` (in this window's coordinates) that no opaque
     // visible child from index `first` on covers.
-    // Whether a visible child window lies in `area` (in this window's coordinates).
-    bool AnyChildMeets(const gfx::Rect& area) const;
     template <class Paint>
     void ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint);
 
@@ -125,6 +131,10 @@ private:
     // paint repaints of this window (the desktop moves one into the other).
     gfx::Rect m_dirty {};
     gfx::Rect m_paintDirty {};
+    // Scratch for PaintTree: the rectangles this window paints itself, then those of each child;
+    // and the rectangles that meet the box around the children.
+    std::vector<gfx::Rect> m_paintParts;
+    std::vector<gfx::Rect> m_meetingChildBox;
 };
 
 }

@@ -105,10 +105,10 @@ bool TButton::LookUnchanged()
     }
 }
 
-void TButton::PaintWindow(gfx::Canvas& canvas)
+void TButton::PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
     LookState state = CurrentLook();
-    m_look.Draw(canvas, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) {
+    m_look.Draw(canvas, rects, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) {
         PaintPushButton(look, ClientRect(), *state.face, gfx::Cp950ToUtf8(Text()), m_pressed, Focused(), Enabled());
     });
 }

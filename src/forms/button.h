@@ -25,7 +25,7 @@ public:
     void WindowMouseMove(gfx::Point p, unsigned mods) override;
     void CaptureLost() override;
     void FocusChanged(bool gained) override;
-    void PaintWindow(gfx::Canvas& canvas) override;
+    void PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects) override;
 
 protected:
     void MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y) override;

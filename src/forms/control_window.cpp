@@ -55,9 +55,9 @@ void ControlWindow::OnPrepaint()
     m_control.PreparePaint();
 }
 
-void ControlWindow::OnPaint(gfx::Canvas& canvas)
+void ControlWindow::OnPaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
-    m_control.PaintWindow(canvas);
+    m_control.PaintWindow(canvas, rects);
 }
 
 }

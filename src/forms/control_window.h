@@ -28,7 +28,7 @@ public:
     bool Opaque() const override { return true; }
 
 protected:
-    void OnPaint(gfx::Canvas& canvas) override;
+    void OnPaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects) override;
 
 private:
     TWinControl& m_control;

@@ -127,10 +127,10 @@ bool TCustomEdit::LookUnchanged()
     }
 }
 
-void TCustomEdit::PaintWindow(gfx::Canvas& canvas)
+void TCustomEdit::PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
     LookState state = CurrentLook();
-    m_look.Draw(canvas, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) { PaintLook(look, *state.face); });
+    m_look.Draw(canvas, rects, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) { PaintLook(look, *state.face); });
 }
 
 void TCustomEdit::PaintLook(gfx::Canvas& canvas, const gfx::Font& face)

@@ -4,6 +4,7 @@
 #include "gfx/canvas.h"
 
 #include <optional>
+#include <span>
 
 namespace forms {
 
@@ -16,17 +17,21 @@ namespace forms {
 template <class State>
 class PaintedLook {
 public:
-    // Copies the painting of `state` into `canvas` (whose origin is the control's top-left
-    // corner), painting it first through `paint(gfx::Canvas&)` into a private bitmap of the given
-    // size, at the canvas's scale, when the state differs from the kept one. With `reference` set the painting goes
-    // straight into `canvas`, and the kept one is neither used nor changed.
+    // Copies the painting of `state` into the rectangles `rects` of `canvas` (whose origin is the
+    // control's top-left corner), painting it first through `paint(gfx::Canvas&)` into a private
+    // bitmap of the given size, at the canvas's scale, when the state differs from the kept one.
+    // With `reference` set the painting goes straight into each rectangle of `canvas`, and the
+    // kept one is neither used nor changed.
     template <class Paint>
-    void Draw(gfx::Canvas& canvas, int width, int height, const State& state, bool reference, Paint&& paint)
+    void Draw(gfx::Canvas& canvas, std::span<const gfx::Rect> rects, int width, int height, const State& state, bool reference, Paint&& paint)
     {
         if (width <= 0 || height <= 0)
             return;
         if (reference) {
-            paint(canvas);
+            for (const gfx::Rect& rect : rects) {
+                gfx::Canvas area = canvas.Sub({}, rect);
+                paint(area);
+            }
             return;
         }
         const int scale = canvas.Scale();
@@ -38,7 +43,8 @@ public:
             paint(offscreen);
             m_state = state;
         }
-        canvas.DrawBitmap(m_pixels, {});
+        for (const gfx::Rect& rect : rects)
+            canvas.Sub({}, rect).DrawBitmap(m_pixels, {});
     }
 
     // Whether the kept painting is that of `state` at the given size (at the scale last drawn at).

@@ -1,6 +1,7 @@
 #include "forms/win_control.h"
 
 #include "desktop/desktop.h"
+#include "desktop/first_failure.h"
 #include "forms/application.h"
 #include "forms/control_window.h"
 #include "forms/form.h"
@@ -238,33 +239,36 @@ void TWinControl::FocusChanged(bool gained)
     Invalidate();
 }
 
-void TWinControl::PaintWindow(gfx::Canvas& canvas)
+void TWinControl::PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
-    PaintControls(canvas);
+    PaintControls(canvas, rects);
 }
 
-void TWinControl::PaintControls(gfx::Canvas& canvas)
+void TWinControl::PaintControls(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
     // A control whose painting fails (a picture that cannot be decoded) must not keep the
-    // controls above it from being drawn: its failure is passed on after all are painted.
-    std::exception_ptr failure;
-    const gfx::Rect clip = canvas.Clip();
-    m_paintList.clear();
-    const bool covered = m_desktop.PaintingReference() ? ListEveryControlIn(clip) : ListControlsToPaint(clip);
-    if (!covered)
-        canvas.FillRect(clip, ColorToRgb(Color()));
-    for (auto it = m_paintList.rbegin(); it != m_paintList.rend(); ++it) {
-        TControl* c = *it;
-        gfx::Canvas sub = canvas.Sub({ c->Left(), c->Top() }, c->ClientRect());
-        try {
-            c->Paint(sub);
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
+    // controls above it, or the other rectangles, from being drawn: its failure is passed on
+    // after all are painted.
+    desktop::FirstFailure failure;
+    const bool reference = m_desktop.PaintingReference();
+    if (!reference)
+        FileControlsToPaint();
+    // Rectangle by rectangle, each with the controls under it bottom up: a rectangle that
+    // overlaps an earlier one paints the controls there over its own fill again, as a paint of
+    // that rectangle alone would.
+    for (const gfx::Rect& rect : rects) {
+        gfx::Canvas area = canvas.Sub({}, rect);
+        m_paintList.clear();
+        const bool covered = reference ? ListEveryControlIn(rect) : ListControlsToPaint(rect);
+        if (!covered)
+            area.FillRect(rect, ColorToRgb(Color()));
+        for (auto it = m_paintList.rbegin(); it != m_paintList.rend(); ++it) {
+            TControl* c = *it;
+            gfx::Canvas sub = area.Sub({ c->Left(), c->Top() }, c->ClientRect());
+            failure.Run([&] { c->Paint(sub); });
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.Rethrow();
 }
 
 bool TWinControl::ListEveryControlIn(gfx::Rect clip)
@@ -276,21 +280,21 @@ bool TWinControl::ListEveryControlIn(gfx::Rect clip)
     return false;
 }
 
+void TWinControl::FileControlsToPaint()
+{
+    m_paintEntries.clear();
+    m_paintBounds.clear();
+    for (TControl* c : m_graphicControls) {
+        if (!c->Visible())
+            continue;
+        m_paintEntries.push_back({ c->OpaqueRect().Translated(c->Left(), c->Top()), c });
+        m_paintBounds.push_back(c->BoundsRect());
+    }
+    m_paintGrid.Build(m_paintBounds, ClientRect());
+}
+
 bool TWinControl::ListControlsToPaint(gfx::Rect clip)
 {
-    const std::uint64_t paint = m_desktop.CurrentPaint();
-    if (paint == 0 || paint != m_paintEntriesFor) {
-        m_paintEntries.clear();
-        m_paintBounds.clear();
-        for (TControl* c : m_graphicControls) {
-            if (!c->Visible())
-                continue;
-            m_paintEntries.push_back({ c->OpaqueRect().Translated(c->Left(), c->Top()), c });
-            m_paintBounds.push_back(c->BoundsRect());
-        }
-        m_paintGrid.Build(m_paintBounds, ClientRect());
-        m_paintEntriesFor = paint;
-    }
     // Top down: collect the controls that meet the area, down to one that hides all beneath it.
     bool covered = false;
     m_paintGrid.ForEachMeeting(clip, [&](std::uint32_t i) {

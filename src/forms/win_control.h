@@ -5,6 +5,7 @@
 #include "forms/control_grid.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace desktop {
@@ -81,8 +82,10 @@ public:
     virtual void FocusChanged(bool /*gained*/);
     virtual void CaptureLost() { }
 
-    // Paints the control's window: by default its colour, then its windowless controls.
-    virtual void PaintWindow(gfx::Canvas& canvas);
+    // Paints the rectangles `rects` of the control's window (client coordinates, inside
+    // `canvas`'s clip; they may overlap), all of a paint's in one call: by default its colour,
+    // then its windowless controls.
+    virtual void PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects);
 
 protected:
     // A press on the control itself rather than on one of its windowless controls.
@@ -92,10 +95,10 @@ protected:
     // Whether the control's window shows what it would paint now, as far as the control keeps
     // its last painting: then an invalidation of the whole control is dropped.
     virtual bool LookUnchanged() { return false; }
-    // Paints the windowless controls over the control's colour. Whatever lies beneath a control
-    // that covers the whole area being painted is skipped, colour included: most paints redraw
-    // small areas inside the background picture.
-    void PaintControls(gfx::Canvas& canvas);
+    // Paints the windowless controls over the control's colour in each of `rects`. Whatever lies
+    // beneath a control that covers the whole rectangle being painted is skipped, colour
+    // included: most paints redraw small areas inside the background picture.
+    void PaintControls(gfx::Canvas& canvas, std::span<const gfx::Rect> rects);
     void VisibleChanged() override;
     void BoundsChanged(gfx::Rect old) override;
     void EnabledChanged() override;
@@ -104,8 +107,10 @@ protected:
     void ReplaceWindow(std::unique_ptr<ControlWindow> window);
 
 private:
-    // Put into m_paintList, top down, the windowless controls to paint in `clip`; true when one
-    // of them hides everything beneath it there, the control's colour included.
+    // Files the visible windowless controls as they are now by place, for a paint's rectangles.
+    void FileControlsToPaint();
+    // Put into m_paintList, top down, the filed controls to paint in `clip`; true when one of
+    // them hides everything beneath it there, the control's colour included.
     bool ListControlsToPaint(gfx::Rect clip);
     // The same for the reference frame: every visible one that meets `clip`; never hidden.
     bool ListEveryControlIn(gfx::Rect clip);
@@ -119,8 +124,8 @@ private:
     std::vector<gfx::Rect> m_placeRects;      // scratch for PreparePaint: where they were and are
     bool m_invalidated { false };             // Invalidate was called since the last paint
     // The visible windowless controls as the current paint found them, in paint order, worked
-    // out once per paint and filed by place: the controls under each painted rectangle are
-    // found without asking every control.
+    // out once a paint and filed by place: the controls under each painted rectangle are found
+    // without asking every control.
     struct PaintEntry {
         gfx::Rect opaque; // in this control's coordinates
         TControl* control;
@@ -128,7 +133,6 @@ private:
     std::vector<PaintEntry> m_paintEntries;
     std::vector<gfx::Rect> m_paintBounds; // each entry's bounds
     ControlGrid m_paintGrid;
-    std::uint64_t m_paintEntriesFor { 0 };
     int m_tabOrder { -1 };
     bool m_tabStop { true };
 };
