@@ -139,7 +139,10 @@ void Canvas::CopyRows(const Bitmap& src, Point placedAt, int rows)
     const std::size_t bytes = static_cast<std::size_t>(vis.w) * sizeof(Color);
     Color* out = m_target.Row(vis.y) + vis.x;
     const Color* in = src.Row(vis.y - placed.y) + (vis.x - placed.x);
-    for (int y = vis.y; y < vis.Bottom(); ++y, out += m_target.pitch, in += src.Width())
+    // In locals, which the copies cannot change: the loop is a tick's most run one.
+    const std::ptrdiff_t outPitch = m_target.pitch;
+    const std::ptrdiff_t inPitch = src.Width();
+    for (const Color* end = in + vis.h * inPitch; in != end; out += outPitch, in += inPitch)
         std::memcpy(out, in, bytes);
 }
 
