@@ -6,6 +6,7 @@
 #include "picture_folders.h"
 
 #include "game/embedded_pictures.h"
+#include "game/texts.h"
 #include "gfx/jpeg.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,36 @@ void StartWithoutPictureTimer(HeadlessGame& game)
     game.Start();
 }
 
+// The game seeds its random numbers from the clock: for runs that compare (two builds, or a short
+// and a long count of instructions), the flakes start again from places and steps of a fixed seed.
+void ScatterFlakesFromFixedSeed(HeadlessGame& game)
+{
+    Unit15::TForm8& form = game.Form();
+    forms::RandomGenerator& random = form.Application().Random();
+    random.Seed(20261215);
+    for (forms::TShape* flake : Unit15::Game.Flakes) {
+        flake->SetTop(random.Next(form.Height()));
+        flake->SetLeft(random.Next(form.Width()));
+    }
+    game.RunFor(0);
+}
+
+// The texts a hit shows, drawn once before the timing as a game that has run a while has drawn
+// them: the first drawing of their Chinese characters asks fontconfig for a fallback face, which
+// costs a few million instructions once per font, whereas the first hit of a run comes at any tick.
+void DrawHitTextsOnce(HeadlessGame& game)
+{
+    Unit15::TForm8& form = game.Form();
+    const forms::AnsiString keyBox = form.Edit1->Text();
+    const forms::AnsiString message = form.MaskEdit1->Text();
+    form.Edit1->SetText(Unit15::KeyBoxHitText);
+    form.MaskEdit1->SetText(Unit15::HitMessageStart + "0123456789" + Unit15::HitMessageEnd);
+    game.RunFor(0);
+    form.Edit1->SetText(keyBox);
+    form.MaskEdit1->SetText(message);
+    game.RunFor(0);
+}
+
 // The timed loops are functions of their own, kept out of line, so that a profiler can collect
 // them without the game's set-up (whose first paint decodes the background), for example:
 //   valgrind --tool=callgrind --toggle-collect='*TimeSnowfallTicks*' tick_bench --benchmark_filter=SnowfallTick
@@ -59,6 +90,8 @@ void BM_SnowfallTick(benchmark::State& state)
     try {
         HeadlessGame game;
         StartWithoutPictureTimer(game);
+        ScatterFlakesFromFixedSeed(game);
+        DrawHitTextsOnce(game);
         std::int64_t pixelsBefore = game.Backend().PresentedPixels();
         TimeSnowfallTicks(state, game);
         // How much of the window each tick repaints tells a slow paint from a large one.
