@@ -51,17 +51,19 @@ void TControl::SetBounds(int left, int top, int width, int height)
         return;
     gfx::Rect old = m_bounds;
     m_bounds = bounds;
-    PlaceChanged();
+    // A windowless control's moves are repainted and laid out once, before the next paint.
+    if (!IsWindowed()) {
+        PlaceChanged();
+        return;
+    }
     BoundsChanged(old);
-    // A windowless control's moves are laid out once, before the next paint (PlaceChanged).
-    if (IsWindowed() && m_parent)
+    if (m_parent)
         m_parent->Realign();
 }
 
-void TControl::PlaceChanged()
+void TControl::TellParentOfPlaceChange()
 {
-    // A flake's second move in a tick finds its first still pending.
-    if (m_placeChangePending || !m_parent || IsWindowed())
+    if (!m_parent || IsWindowed())
         return;
     m_placeChangePending = true;
     m_parent->ControlPlaceChanged(this);
@@ -125,10 +127,8 @@ void TControl::SetFont(const TFont& font)
     Invalidate();
 }
 
-void TControl::SetText(const AnsiString& text)
+void TControl::ChangeText(const AnsiString& text)
 {
-    if (text == m_text)
-        return;
     m_text = text;
     TextChanged();
 }

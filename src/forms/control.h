@@ -30,10 +30,29 @@ public:
     int Top() const { return m_bounds.y; }
     int Width() const { return m_bounds.w; }
     int Height() const { return m_bounds.h; }
-    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
-    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
-    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    // Setting what a control already has does nothing, without a call (the game sets the
+    // player's place once for every flake).
+    void SetLeft(int left)
+    {
+        if (left != Left())
+            SetBounds(left, Top(), Width(), Height());
+    }
+    void SetTop(int top)
+    {
+        if (top != Top())
+            SetBounds(Left(), top, Width(), Height());
+    }
+    void SetWidth(int width)
+    {
+        if (width != Width())
+            SetBounds(Left(), Top(), width, Height());
+    }
+    void SetHeight(int height)
+    {
+        if (height != Height())
+            SetBounds(Left(), Top(), Width(), height);
+    }
+    // Setting the bounds a control has does nothing.
     virtual void SetBounds(int left, int top, int width, int height);
     gfx::Rect BoundsRect() const { return m_bounds; }
     gfx::Rect ClientRect() const { return { 0, 0, m_bounds.w, m_bounds.h }; }
@@ -54,12 +73,17 @@ public:
 
     // The control's text (caption); setting the text it already has does nothing.
     const AnsiString& Text() const { return m_text; }
-    void SetText(const AnsiString& text);
+    void SetText(const AnsiString& text)
+    {
+        if (text != m_text)
+            ChangeText(text);
+    }
 
     TMouseEvent OnMouseDown;
     TNotifyEvent OnClick;
 
-    virtual bool IsWindowed() const { return false; }
+    // Whether the control has a window of its own (a TWinControl).
+    bool IsWindowed() const { return m_windowed; }
     // Marks the control's whole area for the next paint.
     virtual void Invalidate();
 
@@ -82,11 +106,13 @@ protected:
     virtual void TextChanged() { Invalidate(); }
     virtual void VisibleChanged() { }
     virtual void EnabledChanged() { Invalidate(); }
+    // A windowed control's place or size changed.
     virtual void BoundsChanged(gfx::Rect /*old*/) { }
     virtual void ParentChanged() { }
 
 private:
     TWinControl* m_parent { nullptr };
+    bool m_windowed { false };
     gfx::Rect m_bounds {};
     bool m_visible { true };
     bool m_enabled { true };
@@ -99,7 +125,14 @@ private:
     // and whether it has moved, shown or hidden since.
     gfx::Rect m_placeInvalidated {};
     bool m_placeChangePending { false };
-    void PlaceChanged();
+    void PlaceChanged()
+    {
+        // A flake's second move in a tick finds its first still pending.
+        if (!m_placeChangePending)
+            TellParentOfPlaceChange();
+    }
+    void TellParentOfPlaceChange();
+    void ChangeText(const AnsiString& text);
 
     friend class TWinControl;
 };

@@ -64,11 +64,6 @@ TForm::~TForm()
     DestroyComponents();
 }
 
-TApplication& TForm::Application() const
-{
-    return m_application;
-}
-
 void TForm::VisibleChanged()
 {
     Handle().SetVisible(Visible());

@@ -14,7 +14,7 @@ public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    TApplication& Application() const;
+    TApplication& Application() const { return m_application; }
 
     TBorderStyle BorderStyle() const { return m_borderStyle; }
     void SetBorderStyle(TBorderStyle style) { m_borderStyle = style; }

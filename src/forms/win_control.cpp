@@ -40,6 +40,7 @@ TWinControl::TWinControl(TComponent* owner)
     , m_desktop(DesktopOf(owner))
     , m_window(std::make_unique<ControlWindow>(m_desktop, *this))
 {
+    m_windowed = true;
 }
 
 TWinControl::~TWinControl()

@@ -25,7 +25,6 @@ public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
 
-    bool IsWindowed() const override { return true; }
     desktop::Window& Handle() const;
     desktop::Desktop& GetDesktop() const { return m_desktop; }
 
