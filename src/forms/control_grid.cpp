@@ -24,6 +24,14 @@ void ControlGrid::Build(const std::vector<gfx::Rect>& rects, gfx::Rect area)
             continue;
         const std::size_t word = i / WordBits;
         const Word bit = Word { 1 } << (i % WordBits);
+        if (Corners c; SmallSpan(span, c)) {
+            Word* first = m_cellBits.data() + (static_cast<std::size_t>(span.row0) * m_columns + span.column0) * m_words + word;
+            first[0] |= bit;
+            first[c.column] |= bit;
+            first[c.row] |= bit;
+            first[c.row + c.column] |= bit;
+            continue;
+        }
         if ((span.column1 - span.column0 + 1) * (span.row1 - span.row0 + 1) > MaxCellsPerRect) {
             m_spanningBits[word] |= bit;
             continue;

@@ -50,6 +50,20 @@ private:
     {
         return m_cellBits.data() + (static_cast<std::size_t>(row) * m_columns + column) * m_words;
     }
+    // A span of at most 2 x 2 cells (a flake's box, nearly every rectangle a tick repaints) is
+    // read or marked as four cells, some of them the same: the first, the last column's, the
+    // last row's and the last. Offsets in words from the first cell's.
+    struct Corners {
+        std::size_t column, row;
+    };
+    bool SmallSpan(const CellSpan& span, Corners& corners) const
+    {
+        if (span.column1 - span.column0 > 1 || span.row1 - span.row0 > 1)
+            return false;
+        corners = { static_cast<std::size_t>(span.column1 - span.column0) * m_words,
+            static_cast<std::size_t>(span.row1 - span.row0) * static_cast<std::size_t>(m_columns) * m_words };
+        return true;
+    }
 
     // A cell's side, in pixels: a flake's box meets one to four cells, a tick's repaint
     // rectangles a few each.
@@ -75,10 +89,15 @@ void ControlGrid::ForEachMeeting(const gfx::Rect& r, Visit&& visit)
     for (std::size_t w = words; w-- > 0;) {
         // The rectangles of this word that any of the cells lists, or that span them all.
         Word bits = m_spanningBits[w];
-        for (int row = span.row0; row <= span.row1; ++row) {
-            const Word* cell = CellBits(span.column0, row) + w;
-            for (int column = span.column0; column <= span.column1; ++column, cell += words)
-                bits |= *cell;
+        if (Corners c; SmallSpan(span, c)) {
+            const Word* first = CellBits(span.column0, span.row0) + w;
+            bits |= first[0] | first[c.column] | first[c.row] | first[c.row + c.column];
+        } else {
+            for (int row = span.row0; row <= span.row1; ++row) {
+                const Word* cell = CellBits(span.column0, row) + w;
+                for (int column = span.column0; column <= span.column1; ++column, cell += words)
+                    bits |= *cell;
+            }
         }
         while (bits != 0) {
             const int bit = WordBits - 1 - std::countl_zero(bits);

@@ -24,9 +24,10 @@ TImage::TImage(TComponent* owner)
         });
 }
 
-gfx::Rect TImage::DestRect(int w, int h) const
+void TImage::Place(int w, int h) const
 {
-    return PlacePicture(w, h, Width(), Height(), { m_stretch, m_proportional, m_center });
+    m_placed = { w, h, Width(), Height(), m_stretch, m_proportional, m_center,
+        PlacePicture(w, h, Width(), Height(), { m_stretch, m_proportional, m_center }) };
 }
 
 gfx::Rect TImage::OpaqueRect() const
@@ -42,8 +43,10 @@ void TImage::Paint(gfx::Canvas& canvas)
     TGraphic* graphic = m_picture.Graphic();
     if (!graphic)
         return;
-    const gfx::Rect dest = DestRect(graphic->Width(), graphic->Height());
-    const bool scaled = dest.w != graphic->Width() || dest.h != graphic->Height();
+    const int width = graphic->Width();
+    const int height = graphic->Height();
+    const gfx::Rect dest = DestRect(width, height);
+    const bool scaled = dest.w != width || dest.h != height;
     // The kept copy is in device pixels, at the canvas's scale.
     const int scale = canvas.Scale();
     if (scaled && !PaintingReference() && !m_scaled.Empty() && m_scaled.Width() == dest.w * scale

@@ -24,7 +24,14 @@ public:
     void SetTransparent(bool on) { m_transparent = on; }
 
     // Where a picture of the given size is drawn inside the control.
-    gfx::Rect DestRect(int pictureWidth, int pictureHeight) const;
+    gfx::Rect DestRect(int pictureWidth, int pictureHeight) const
+    {
+        const Placed& p = m_placed;
+        if (p.pictureWidth != pictureWidth || p.pictureHeight != pictureHeight || p.boxWidth != Width() || p.boxHeight != Height()
+            || p.stretch != m_stretch || p.proportional != m_proportional || p.center != m_center)
+            Place(pictureWidth, pictureHeight);
+        return m_placed.dest;
+    }
 
     void Paint(gfx::Canvas& canvas) override;
     gfx::Rect OpaqueRect() const override;
@@ -40,6 +47,15 @@ private:
     // size it is drawn at changes: scaling costs far more than copying, and the player picture
     // is drawn whenever a flake passes it.
     gfx::Bitmap m_scaled;
+    // The last place worked out and what it was worked out for: the background is placed for
+    // every rectangle a paint redraws.
+    struct Placed {
+        int pictureWidth, pictureHeight, boxWidth, boxHeight;
+        bool stretch, proportional, center;
+        gfx::Rect dest;
+    };
+    mutable Placed m_placed { -1, -1, -1, -1, false, false, false, {} };
+    void Place(int pictureWidth, int pictureHeight) const;
 };
 
 }

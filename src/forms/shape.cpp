@@ -12,13 +12,9 @@ TShape::TShape(TComponent* owner)
     SetBounds(0, 0, 65, 65);
 }
 
-const gfx::EllipseShape& TShape::CircleShape(const gfx::Canvas& canvas)
+void TShape::MakeCircle(const gfx::Canvas& canvas)
 {
-    const int scale = canvas.Scale();
-    if (!m_circle || m_circle->shape.Width() != std::max(Width(), 0) * scale || m_circle->shape.Height() != std::max(Height(), 0) * scale
-        || m_circle->scale != scale)
-        m_circle.emplace(Circle { canvas.ShapeFor(std::max(Width(), 0), std::max(Height(), 0)), scale });
-    return m_circle->shape;
+    m_circle.emplace(Circle { Width(), Height(), canvas.Scale(), canvas.ShapeFor(std::max(Width(), 0), std::max(Height(), 0)) });
 }
 
 void TShape::Paint(gfx::Canvas& canvas)

@@ -28,10 +28,18 @@ private:
     // The circle's rows for the current size at the canvas's scale, worked out once: flakes are
     // drawn many times a second.
     struct Circle {
-        gfx::EllipseShape shape;
+        int width;
+        int height;
         int scale;
+        gfx::EllipseShape shape;
     };
-    const gfx::EllipseShape& CircleShape(const gfx::Canvas& canvas);
+    const gfx::EllipseShape& CircleShape(const gfx::Canvas& canvas)
+    {
+        if (!m_circle || m_circle->width != Width() || m_circle->height != Height() || m_circle->scale != canvas.Scale())
+            MakeCircle(canvas);
+        return m_circle->shape;
+    }
+    void MakeCircle(const gfx::Canvas& canvas);
     std::optional<Circle> m_circle;
 };
 

@@ -32,17 +32,14 @@ constexpr std::array kSystemColors {
 
 }
 
-gfx::Color ColorToRgb(TColor color)
+gfx::Color SystemColorToRgb(TColor color)
 {
-    if ((color & clSystemColor) != 0) {
-        int index = color & 0xFF;
-        for (const SystemColor& c : kSystemColors) {
-            if (c.index == index)
-                return c.rgb;
-        }
-        return gfx::Rgb(0, 0, 0);
+    const int index = color & 0xFF;
+    for (const SystemColor& c : kSystemColors) {
+        if (c.index == index)
+            return c.rgb;
     }
-    return gfx::Rgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return gfx::Rgb(0, 0, 0);
 }
 
 }

@@ -19,7 +19,7 @@ namespace {
 // `length` pixels of colour `c` from `out` on. Most runs are short (a flake's row), and for those a
 // loop a pixel at a time costs more than the pixels: they are set four at a time, the last four
 // overlapping the ones before.
-inline void FillRun(Color* out, int length, Color c)
+[[gnu::always_inline]] inline void FillRun(Color* out, int length, Color c)
 {
     if (length < 4) {
         for (int i = 0; i < length; ++i)

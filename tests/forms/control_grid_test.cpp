@@ -49,6 +49,26 @@ TEST_P(GridOfFlakes, FindsWhatAScanFindsInPaintOrder)
 
 INSTANTIATE_TEST_SUITE_P(Flakes, GridOfFlakes, ::testing::Values(50, 150));
 
+// A flake's box that lies across the edges between cells is filed in each of them: every pixel
+// of it finds it, whichever cell the pixel is in.
+TEST(ControlGrid, EveryPixelOfARectangleAcrossCellEdgesFindsIt)
+{
+    const gfx::Rect area { 0, 0, 300, 200 };
+    for (const gfx::Rect& flake : { gfx::Rect { 60, 60, 10, 10 }, gfx::Rect { 55, 100, 10, 10 }, gfx::Rect { 100, 55, 10, 10 },
+             gfx::Rect { 63, 63, 2, 2 }, gfx::Rect { 0, 0, 65, 65 }, gfx::Rect { 120, 120, 20, 20 } }) {
+        const std::vector<gfx::Rect> rects { flake };
+        forms::ControlGrid grid;
+        grid.Build(rects, area);
+        std::vector<std::uint32_t> found;
+        for (int y = flake.y; y < flake.Bottom(); ++y) {
+            for (int x = flake.x; x < flake.Right(); ++x) {
+                grid.Find({ x, y, 1, 1 }, found);
+                ASSERT_EQ(found, (std::vector<std::uint32_t> { 0 })) << "pixel " << x << "," << y << " of " << flake.x << "," << flake.y;
+            }
+        }
+    }
+}
+
 TEST(ControlGrid, ARebuildForgetsTheEarlierPlaces)
 {
     const gfx::Rect area { 0, 0, 300, 200 };
