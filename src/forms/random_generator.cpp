@@ -11,13 +11,4 @@ void RandomGenerator::Randomize()
     m_engine.seed(static_cast<std::uint32_t>(ms));
 }
 
-int RandomGenerator::Next(int n)
-{
-    if (m_script)
-        return m_script(n);
-    if (n <= 0)
-        return 0;
-    return std::uniform_int_distribution<int>(0, n - 1)(m_engine);
-}
-
 }
