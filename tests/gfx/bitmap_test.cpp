@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace gfx {
 namespace {
 
@@ -61,4 +63,22 @@ TEST(Bitmap, NegativeSizeIsEmpty)
 }
 
 }
+}
+
+// Rows are copied from the background into the frame, both of a screen's size: two such blocks
+// must not start at the same place in their pages, nor at a page's start, where the window
+// system's shared frame does, or every row copy waits on the processor's address check.
+TEST(Bitmap, ScreenSizedBlocksStartAtDifferentPlacesInTheirPages)
+{
+    auto placeInPage = [](const gfx::Bitmap& b) { return reinterpret_cast<std::uintptr_t>(b.Row(0)) % 4096; };
+    for (int round = 0; round < 4; ++round) {
+        gfx::Bitmap background(1024, 738);
+        gfx::Bitmap frame(1024, 738);
+        EXPECT_NE(placeInPage(background), placeInPage(frame));
+        EXPECT_NE(placeInPage(background), 0u);
+        EXPECT_NE(placeInPage(frame), 0u);
+        // The whole block is usable, to its last pixel.
+        frame.Row(737)[1023] = 7;
+        EXPECT_EQ(frame.Row(737)[1023], 7u);
+    }
 }
