@@ -25,7 +25,7 @@ BareSnowfall::Rect Clip(BareSnowfall::Rect r, int width, int height)
 }
 
 BareSnowfall::BareSnowfall(std::vector<std::uint32_t> background, int width, int height, std::uint32_t seed)
-    : m_background(std::move(background))
+    : m_background(background.begin(), background.end())
     , m_screen(m_background)
     , m_width(width)
     , m_height(height)

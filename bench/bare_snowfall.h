@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gfx/large_page_allocator.h"
+
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -10,9 +12,12 @@
 // random place once its bottom passes the screen's), puts the background back under the old
 // places, draws the discs at the new ones and hands the changed rectangles to the screen.
 //
-// It is the reference the game's own snowfall tick is measured against.
+// It is the reference the game's own snowfall tick is measured against. Its buffers are placed in
+// memory as the game's pixel blocks are, so that the two differ in their work only.
 class BareSnowfall {
 public:
+    using Pixels = std::vector<std::uint32_t, gfx::LargePageAllocator<std::uint32_t>>;
+
     struct Rect {
         int x, y, w, h;
     };
@@ -24,7 +29,7 @@ public:
 
     // What the last tick presented: one rectangle per disc, over its old and new places.
     const std::vector<Rect>& Presented() const { return m_presented; }
-    const std::vector<std::uint32_t>& Screen() const { return m_screen; }
+    const Pixels& Screen() const { return m_screen; }
 
 private:
     struct Disc {
@@ -35,8 +40,8 @@ private:
     void RestoreBackground(const Rect& r);
     void DrawDisc(const Disc& d);
 
-    std::vector<std::uint32_t> m_background;
-    std::vector<std::uint32_t> m_screen;
+    Pixels m_background;
+    Pixels m_screen;
     int m_width;
     int m_height;
     std::mt19937 m_engine;
