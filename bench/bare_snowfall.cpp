@@ -25,8 +25,8 @@ BareSnowfall::Rect Clip(BareSnowfall::Rect r, int width, int height)
 }
 
 BareSnowfall::BareSnowfall(std::vector<std::uint32_t> background, int width, int height, std::uint32_t seed)
-    : m_background(background.begin(), background.end())
-    , m_screen(m_background)
+    : m_background(background.begin(), background.end(), Pixels::allocator_type(gfx::PixelRole::Picture))
+    , m_screen(m_background.begin(), m_background.end(), Pixels::allocator_type(gfx::PixelRole::PaintTarget))
     , m_width(width)
     , m_height(height)
     , m_engine(seed)

@@ -13,7 +13,8 @@
 // places, draws the discs at the new ones and hands the changed rectangles to the screen.
 //
 // It is the reference the game's own snowfall tick is measured against. Its buffers are placed in
-// memory as the game's pixel blocks are, so that the two differ in their work only.
+// memory as the game's background picture and frame are, so that the two differ in their work
+// only.
 class BareSnowfall {
 public:
     using Pixels = std::vector<std::uint32_t, gfx::LargePageAllocator<std::uint32_t>>;

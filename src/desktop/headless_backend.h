@@ -94,7 +94,7 @@ private:
     gfx::Rect m_windowRect {};
     int m_placementRequests { 0 };
     std::string m_title;
-    gfx::Bitmap m_screen;
+    gfx::Bitmap m_screen { gfx::PixelRole::PaintTarget };
     CursorShape m_cursor { CursorShape::Arrow };
     bool m_mouseCaptured { false };
     gfx::Bitmap m_icon;

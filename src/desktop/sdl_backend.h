@@ -87,7 +87,7 @@ private:
     // Where the window manager keeps the window while it keeps it maximised.
     std::optional<gfx::Rect> m_maximisedPlace;
     // Painted into instead of the window surface when that surface has another pixel format.
-    gfx::Bitmap m_convertedFrame;
+    gfx::Bitmap m_convertedFrame { gfx::PixelRole::PaintTarget };
     // On X11, what puts the frame into the window (SDL's window surface is not used there).
     std::unique_ptr<X11Presenter> m_presenter;
     // A window size whose frame could not be had; not tried again until the size changes.

@@ -335,7 +335,7 @@ void X11Presenter::Resize(int width, int height)
         return;
     WaitUntilRead();
     std::unique_ptr<Image> image = MakeImage(width, height);
-    gfx::Bitmap converted;
+    gfx::Bitmap converted(gfx::PixelRole::PaintTarget);
     if (!m_format.IsPaintFormat())
         converted.Resize(width, height);
     m_image = std::move(image);

@@ -80,7 +80,7 @@ private:
     std::vector<gfx::Rect> m_frame; // the frame's rectangles within the window
 
     std::unique_ptr<Image> m_image;
-    gfx::Bitmap m_converted; // the frame, where the window's format is not the paint format
+    gfx::Bitmap m_converted { gfx::PixelRole::PaintTarget }; // the frame, where the window's format is not the paint format
     int m_width { 0 };
     int m_height { 0 };
 };

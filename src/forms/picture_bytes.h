@@ -9,8 +9,9 @@ namespace forms {
 // The bytes of a picture file, in memory of their own. A photo's file runs to tens of megabytes,
 // and the system fills fresh memory one small page at a time, each time it is first touched: for
 // 17 MB that is thousands of faults, a tenth of a second on a busy virtual machine, and the file
-// is read on the loop's thread. So the memory is asked for in large pages where the system has
-// them (a few faults for the same bytes), and given back to the system when the bytes go.
+// is read on the loop's thread. So a large file's memory is asked for in large pages where the
+// system has them (a few faults for the same bytes), and given back to the system when the bytes
+// go; a small file's (a player picture of a few kilobytes) comes from the heap.
 class PictureBytes {
 public:
     PictureBytes() = default;
@@ -34,7 +35,7 @@ private:
 
     std::uint8_t* m_data { nullptr };
     std::size_t m_size { 0 };
-    std::size_t m_mapped { 0 };
+    std::size_t m_room { 0 }; // the bytes asked for, which Shrink leaves as they are
 };
 
 }

@@ -9,7 +9,13 @@ int NonNegative(int v) { return v > 0 ? v : 0; }
 
 }
 
-Bitmap::Bitmap(int width, int height, Color fill)
+Bitmap::Bitmap(PixelRole role)
+    : m_pixels(LargePageAllocator<Color>(role))
+{
+}
+
+Bitmap::Bitmap(int width, int height, Color fill, PixelRole role)
+    : m_pixels(LargePageAllocator<Color>(role))
 {
     Resize(width, height, fill);
 }

@@ -9,11 +9,13 @@
 
 namespace gfx {
 
-// A block of XRGB8888 pixels, rows top to bottom, no padding between rows.
+// A block of XRGB8888 pixels, rows top to bottom, no padding between rows. A frame that is
+// painted into is made with PixelRole::PaintTarget; other blocks hold pictures.
 class Bitmap {
 public:
     Bitmap() = default;
-    Bitmap(int width, int height, Color fill = 0);
+    explicit Bitmap(PixelRole role);
+    Bitmap(int width, int height, Color fill = 0, PixelRole role = PixelRole::Picture);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

@@ -65,20 +65,27 @@ TEST(Bitmap, NegativeSizeIsEmpty)
 }
 }
 
-// Rows are copied from the background into the frame, both of a screen's size: two such blocks
-// must not start at the same place in their pages, nor at a page's start, where the window
-// system's shared frame does, or every row copy waits on the processor's address check.
-TEST(Bitmap, ScreenSizedBlocksStartAtDifferentPlacesInTheirPages)
+// Rows are copied from the background into the frame, both of a screen's size, and a frame into
+// the window system's shared memory, which starts at a page's start: no two of them may start at
+// the same place in their pages, or every row copy waits on the processor's address check. The
+// place goes with the pixels when a bitmap is moved into another.
+TEST(Bitmap, PicturesAndFramesStartAtDifferentPlacesInTheirPages)
 {
     auto placeInPage = [](const gfx::Bitmap& b) { return reinterpret_cast<std::uintptr_t>(b.Row(0)) % 4096; };
-    for (int round = 0; round < 4; ++round) {
-        gfx::Bitmap background(1024, 738);
-        gfx::Bitmap frame(1024, 738);
-        EXPECT_NE(placeInPage(background), placeInPage(frame));
-        EXPECT_NE(placeInPage(background), 0u);
-        EXPECT_NE(placeInPage(frame), 0u);
-        // The whole block is usable, to its last pixel.
-        frame.Row(737)[1023] = 7;
-        EXPECT_EQ(frame.Row(737)[1023], 7u);
+    gfx::Bitmap background(1024, 738);
+    gfx::Bitmap frame(1024, 738, 0, gfx::PixelRole::PaintTarget);
+    gfx::Bitmap resized(gfx::PixelRole::PaintTarget);
+    resized.Resize(1024, 738);
+    gfx::Bitmap movedInto;
+    movedInto = std::move(resized);
+    movedInto.Resize(1280, 1024);
+    for (const gfx::Bitmap* target : { &frame, &movedInto }) {
+        EXPECT_NE(placeInPage(background), placeInPage(*target));
+        EXPECT_EQ(placeInPage(frame), placeInPage(*target));
     }
+    EXPECT_NE(placeInPage(background), 0u);
+    EXPECT_NE(placeInPage(frame), 0u);
+    // The whole block is usable, to its last pixel.
+    movedInto.Row(1023)[1279] = 7;
+    EXPECT_EQ(movedInto.Row(1023)[1279], 7u);
 }
