@@ -218,12 +218,12 @@ void Window::ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint)
         paint(area);
         return;
     }
-    std::vector<gfx::Rect> parts { area };
-    for (auto it = begin; it != m_children.end() && !parts.empty(); ++it) {
+    m_uncoveredParts.assign(1, area);
+    for (auto it = begin; it != m_children.end() && !m_uncoveredParts.empty(); ++it) {
         if (covers(*it))
-            CutOut(parts, (*it)->m_bounds);
+            CutOut(m_uncoveredParts, (*it)->m_bounds);
     }
-    for (const gfx::Rect& part : parts)
+    for (const gfx::Rect& part : m_uncoveredParts)
         paint(part);
 }
 

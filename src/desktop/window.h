@@ -132,9 +132,11 @@ private:
     gfx::Rect m_dirty {};
     gfx::Rect m_paintDirty {};
     // Scratch for PaintTree: the rectangles this window paints itself, then those of each child;
-    // and the rectangles that meet the box around the children.
+    // the rectangles that meet the box around the children; and what is left of one of them
+    // around opaque children.
     std::vector<gfx::Rect> m_paintParts;
     std::vector<gfx::Rect> m_meetingChildBox;
+    std::vector<gfx::Rect> m_uncoveredParts;
 };
 
 }

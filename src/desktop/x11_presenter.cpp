@@ -395,8 +395,10 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
         // copy of the pixels.
         if (m_unread == 0)
             m_errorsSeen = CountedErrors();
+        const std::span<const gfx::Rect> bands = m_bands.Cut(m_frame);
         std::vector<XRectangle> clip;
-        for (const gfx::Rect& band : m_bands.Cut(m_frame))
+        clip.reserve(bands.size());
+        for (const gfx::Rect& band : bands)
             clip.push_back(asX(band));
         XSetClipRectangles(display, gc, 0, 0, clip.data(), static_cast<int>(clip.size()), YXBanded);
         m_clipSet = true;
