@@ -74,6 +74,7 @@ struct X11Presenter::Image {
     XImage* image { nullptr };
     XShmSegmentInfo segment {};
     bool shared { false };
+    std::vector<XRectangle> clip; // a shared put's clip, kept so that a present allocates nothing
 
     ~Image()
     {
@@ -396,8 +397,8 @@ void X11Presenter::Present(std::span<const gfx::Rect> rects)
         if (m_unread == 0)
             m_errorsSeen = CountedErrors();
         const std::span<const gfx::Rect> bands = m_bands.Cut(m_frame);
-        std::vector<XRectangle> clip;
-        clip.reserve(bands.size());
+        std::vector<XRectangle>& clip = m_image->clip;
+        clip.clear();
         for (const gfx::Rect& band : bands)
             clip.push_back(asX(band));
         XSetClipRectangles(display, gc, 0, 0, clip.data(), static_cast<int>(clip.size()), YXBanded);
