@@ -1,5 +1,7 @@
 #include "desktop/background_work.h"
 
+#include <exception>
+
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -50,6 +52,17 @@ void BackgroundWork::WaitUntilIdle()
     m_changed.wait(lock, [this] { return m_stopping || (m_waiting.empty() && !m_running); });
 }
 
+// A piece that throws fails the message it hands back instead, so that its failure reaches the
+// loop's thread and is reported there like any other: nothing is lost, and the worker goes on.
+std::function<void()> BackgroundWork::RunPiece(const Work& work)
+{
+    try {
+        return work();
+    } catch (...) {
+        return [failure = std::current_exception()] { std::rethrow_exception(failure); };
+    }
+}
+
 void BackgroundWork::Serve()
 {
     // Nothing done here is urgent, and the loop's thread must never wait for a core while this
@@ -67,7 +80,7 @@ void BackgroundWork::Serve()
         m_waiting.pop_front();
         m_running = true;
         lock.unlock();
-        std::function<void()> result = work();
+        std::function<void()> result = RunPiece(work);
         work = nullptr; // what the work held goes now, on this thread
         lock.lock();
         m_running = false;

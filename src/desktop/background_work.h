@@ -11,7 +11,8 @@
 namespace desktop {
 
 // One worker thread beside the loop's: it runs pieces of work one at a time, in the order given,
-// and keeps the message each piece returns until the loop's thread takes it. `wake` is called on
+// and keeps the message each piece returns until the loop's thread takes it; a piece that throws
+// hands back a message that throws the same failure on the loop's thread. `wake` is called on
 // the worker thread whenever a result is ready, to end the loop's wait.
 class BackgroundWork {
 public:
@@ -36,6 +37,7 @@ private:
     // The worker's priority below the loop's (a nice value; 19 is the lowest).
     static constexpr int kNiceness = 10;
 
+    static std::function<void()> RunPiece(const Work& work);
     void Serve();
 
     std::function<void()> m_wake;

@@ -2,9 +2,11 @@
 
 #include "forms/exception.h"
 #include "forms/picture_file.h"
+#include "gfx/jpeg_scan_census.h"
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 #include <malloc.h>
 
@@ -34,6 +36,7 @@ struct TPicture::Decode {
     gfx::Rect dest;
     std::atomic<bool> stop { false };
     std::shared_ptr<const DecodedJpeg> result;
+    std::exception_ptr failure; // instead of a result, when the decoder threw
 };
 
 TPicture::~TPicture()
@@ -106,8 +109,10 @@ void TPicture::LoadFromFile(const std::string& fileName)
     PictureBytes data;
     std::optional<PictureKey> key = KnownKey(file.Identity());
     if (!key) {
-        data = file.ReadWhole();
-        ++m_counts.fileReads;
+        std::optional<PictureBytes> written = ReadFinished(fileName, file);
+        if (!written)
+            return; // the picture shown stays until the file's writer is done
+        data = std::move(*written);
         key = KeyOf(data.Bytes());
         // A file changed a moment ago may change again within the same step of the clock that
         // stamps its times, so its identity is not trusted yet.
@@ -119,6 +124,31 @@ void TPicture::LoadFromFile(const std::string& fileName)
     // opened again until something happens to the file. The file is still open and leased here.
     if (m_fileKeys.Find(file.Identity()))
         m_watch->Arm(fileName, file);
+}
+
+// Under a read lease the bytes are read at once: a writer would have refused or broken the lease.
+// Without one, a state of the file is read only when the previous look at the name found it too,
+// and shown only if its bytes are a whole JPEG stream or the same state was found for a while, so
+// that neither a file being written nor one just replaced (by `mv` or `cp`) is reported as a
+// failure, and a half-written picture is never shown. Nullopt while that is not yet so.
+std::optional<PictureBytes> TPicture::ReadFinished(const std::string& fileName, PictureFile& file)
+{
+    if (file.Leased()) {
+        ++m_counts.fileReads;
+        return file.ReadWhole();
+    }
+    const int looks = m_unleasedLooks.Look(fileName, file.Identity());
+    if (looks < 2)
+        return std::nullopt;
+    ++m_counts.fileReads;
+    std::optional<PictureBytes> data = file.ReadWhole();
+    if (!data) {
+        m_unleasedLooks.Forget(fileName);
+        return std::nullopt;
+    }
+    if (looks < kLooksForCutShortFile && gfx::JpegStreamCutShort(data->Bytes()))
+        return std::nullopt;
+    return data;
 }
 
 // Shows the picture of the bytes `key` stands for; `data` holds them unless they can be shown
@@ -140,8 +170,7 @@ void TPicture::Show(const std::string& fileName, const PictureKey& key, PictureB
     }
     if (!m_runner) {
         ++m_counts.decodes;
-        const std::span<const std::uint8_t> bytes = data.Bytes();
-        SetGraphic(std::make_unique<TJPEGImage>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), key));
+        ShowUndecoded(key, data);
         return;
     }
     StartDecode(fileName, key, std::move(data));
@@ -172,19 +201,39 @@ void TPicture::StartDecode(const std::string& fileName, const PictureKey& key, P
     m_awaited = key;
     ++m_counts.decodes;
     std::weak_ptr<TPicture*> self = m_self;
-    m_runner([decode, self]() -> std::function<void()> {
-        if (decode->stop)
-            return nullptr;
-        decode->result = DecodeForDrawing(decode->data.Bytes(), decode->info, decode->dest, &decode->stop);
-        decode->data = {};
-        // The decoder's working memory (tens of megabytes for a large photo) goes back to the
-        // system now, not whenever the allocator next trims.
-        ::malloc_trim(0);
-        return [decode, self] {
-            if (auto picture = self.lock())
-                (*picture)->Decoded(decode);
-        };
-    });
+    try {
+        m_runner([decode, self]() -> std::function<void()> {
+            if (decode->stop)
+                return nullptr;
+            try {
+                decode->result = DecodeForDrawing(decode->data.Bytes(), decode->info, decode->dest, &decode->stop);
+            } catch (...) {
+                decode->failure = std::current_exception();
+            }
+            decode->data = {};
+            // The decoder's working memory (tens of megabytes for a large photo) goes back to the
+            // system now, not whenever the allocator next trims.
+            ::malloc_trim(0);
+            return [decode, self] {
+                if (auto picture = self.lock())
+                    (*picture)->Decoded(decode);
+            };
+        });
+    } catch (...) {
+        // No work can be run beside the loop (no thread could be started): from now on this
+        // picture decodes its bytes at their first drawing, and the failure is reported once.
+        m_runner = nullptr;
+        m_decoding.erase(fileName);
+        m_awaited.reset();
+        ShowUndecoded(key, decode->data);
+        throw;
+    }
+}
+
+void TPicture::ShowUndecoded(const PictureKey& key, const PictureBytes& data)
+{
+    const std::span<const std::uint8_t> bytes = data.Bytes();
+    SetGraphic(std::make_unique<TJPEGImage>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), key));
 }
 
 void TPicture::Decoded(const std::shared_ptr<Decode>& decode)
@@ -193,6 +242,13 @@ void TPicture::Decoded(const std::shared_ptr<Decode>& decode)
     if (slot == m_decoding.end() || slot->second != decode)
         return; // replaced by a newer state of its file
     m_decoding.erase(slot);
+    if (decode->failure) {
+        // What stopped the decoder (memory that ran out, say) is reported as any failure is; the
+        // picture shown stays, and a later load of the same bytes decodes them again.
+        if (m_awaited == decode->key)
+            m_awaited.reset();
+        std::rethrow_exception(decode->failure);
+    }
     const DecodedJpeg& decoded = *decode->result;
     if (decoded.image.errorCode == gfx::kJpegStopped)
         return;

@@ -6,6 +6,7 @@
 #include "forms/picture_cache.h"
 #include "forms/picture_file_keys.h"
 #include "forms/picture_file_watch.h"
+#include "forms/unleased_file_looks.h"
 #include "gfx/rect.h"
 
 #include <atomic>
@@ -32,6 +33,11 @@ public:
     // the loop.
     using BackgroundRunner = std::function<void(std::function<std::function<void()>()> work)>;
 
+    // Looks in a row that must find a file without a read lease unchanged before bytes that end
+    // before their end-of-image marker are shown anyway (two seconds of picture ticks): a writer
+    // pauses for less between its writes, and some programs leave a picture without its end.
+    static constexpr int kLooksForCutShortFile = 8;
+
     TPicture() = default;
     // Stops the decodes still running.
     ~TPicture();
@@ -47,7 +53,9 @@ public:
     // identity and times are those of a file read before is not read again, and one that nothing
     // has happened to since such a load is not even opened again; bytes equal to those
     // of the picture held change nothing, and bytes that decoded without a fault before are not
-    // decoded again. Without a background runner, new bytes are decoded at the first drawing.
+    // decoded again. A file that the system gives no read lease on is read only once another
+    // program is done writing it, as far as its times and bytes tell; until then the picture
+    // held stays and nothing fails. Without a background runner, new bytes are decoded at the first drawing.
     // With one, they are decoded by it while the picture held stays; the decoded picture replaces
     // it when it arrives, unless another load came meanwhile, and a fault found by the decoder
     // fails the message that brings it.
@@ -66,16 +74,20 @@ private:
     struct Decode;
 
     std::optional<PictureKey> KnownKey(const FileIdentity& file) const;
+    std::optional<PictureBytes> ReadFinished(const std::string& fileName, PictureFile& file);
     bool Holds(const PictureKey& key) const;
     bool ShowsWithoutBytes(const PictureKey& key) const;
     bool Decoding(const PictureKey& key) const;
     void Show(const std::string& fileName, const PictureKey& key, PictureBytes data);
     void StartDecode(const std::string& fileName, const PictureKey& key, PictureBytes data);
+    // Shows the bytes as a picture decoded at its first drawing, on the loop's thread.
+    void ShowUndecoded(const PictureKey& key, const PictureBytes& data);
     void Decoded(const std::shared_ptr<Decode>& decode);
 
     std::unique_ptr<TGraphic> m_graphic;
     PictureCache m_decodedPictures;
     PictureFileKeys m_fileKeys;
+    UnleasedFileLooks m_unleasedLooks;
     std::unique_ptr<PictureFileWatch> m_watch; // made at the first load from a file
     PictureLoadCounts m_counts;
 

@@ -45,10 +45,9 @@ FileIdentity IdentityOf(const struct stat& st)
         st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec };
 }
 
-// How long after its last change a file is trusted to be complete when no lease tells whether a
-// writer has it open. The system stamps changes with a clock that moves in steps of up to 10 ms,
-// so a write in the same step as the look before the read leaves the times as they were; and a
-// writer that rewrites a file in place pauses between its writes.
+// How long after its last change a file's identity is trusted to stand for its bytes. The system
+// stamps changes with a clock that moves in steps of up to 10 ms, so a write in the same step as
+// a look leaves the times as they were.
 constexpr std::int64_t kSettleNs = 200'000'000;
 
 bool ChangedTooRecently(const FileIdentity& identity)
@@ -125,25 +124,25 @@ bool PictureFile::UnchangedSinceOpened() const
     return m_leased && ::fcntl(m_fd, F_GETLEASE) == F_RDLCK && ::fstat(m_fd, &now) == 0 && IdentityOf(now) == m_identity;
 }
 
-PictureBytes PictureFile::ReadWhole()
+std::optional<PictureBytes> PictureFile::ReadWhole()
 {
     if (static_cast<std::uint64_t>(m_identity.size) > kMaxPictureFileBytes)
         RefuseLargeFile(m_fd);
     // One byte more than the size tells a file that grew while being read.
     PictureBytes data = ReadUpTo(m_fd, static_cast<std::size_t>(m_identity.size) + 1);
+    const bool complete = data.Size() == static_cast<std::size_t>(m_identity.size);
 
-    // A writer that came while the file was read breaks the lease; without a lease, a file whose
-    // size or times changed was written meanwhile, and one changed a moment ago may still be
-    // being written. Either way the bytes may be half old, half new.
-    struct stat after {};
+    // A writer that came while the file was read breaks the lease: it is open for writing, as
+    // when the lease is refused. Without a lease, a file whose size or times changed was written
+    // meanwhile, and its bytes may be half old, half new.
     if (m_leased) {
-        if (::fcntl(m_fd, F_GETLEASE) != F_RDLCK)
+        if (::fcntl(m_fd, F_GETLEASE) != F_RDLCK || !complete)
             CannotOpen(m_fileName);
-    } else if (::fstat(m_fd, &after) != 0 || !(IdentityOf(after) == m_identity) || !m_settled) {
-        CannotOpen(m_fileName);
+        return data;
     }
-    if (data.Size() != static_cast<std::size_t>(m_identity.size))
-        CannotOpen(m_fileName);
+    struct stat after {};
+    if (!complete || ::fstat(m_fd, &after) != 0 || !(IdentityOf(after) == m_identity))
+        return std::nullopt;
     return data;
 }
 

@@ -3,6 +3,7 @@
 #include "forms/picture_bytes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace forms {
@@ -23,7 +24,7 @@ struct FileIdentity {
 
 // An existing regular file opened for a picture, as the picture tick does four times a second.
 // Opening throws EFOpenError ("Cannot open file <name>") when the file is missing, is not a
-// regular file, or another program has it open for writing. `fileName` is used exactly as given.
+// regular file, or the read lease tells that another program has it open for writing. `fileName` is used exactly as given.
 class PictureFile {
 public:
     explicit PictureFile(const std::string& fileName);
@@ -32,8 +33,8 @@ public:
     PictureFile& operator=(const PictureFile&) = delete;
 
     const FileIdentity& Identity() const { return m_identity; }
-    // Whether the file's last change is long enough ago that a writer would have been seen: a
-    // file changed twice within one step of the system's clock keeps its identity.
+    // Whether the file's last change is long enough ago that its identity stands for its bytes:
+    // a file changed twice within one step of the system's clock keeps its identity.
     bool Settled() const { return m_settled; }
     // Whether the file is under a read lease: no other program had it open for writing when it
     // was opened, and one that opens it for writing since has broken the lease.
@@ -45,11 +46,12 @@ public:
     // it was opened: nothing has written to it since.
     bool UnchangedSinceOpened() const;
 
-    // Reads the whole file. Throws EFOpenError when another program writes it while it is read,
-    // or (where no read lease could be taken) its change time is too recent to be sure that no
-    // writer is still at work; EJPEG ("JPEG error #52") for a file beyond the size limit that is
-    // not a JPEG file, and EOutOfMemory for one that is.
-    PictureBytes ReadWhole();
+    // Reads the whole file. Under a read lease, throws EFOpenError when another program opens it
+    // for writing while it is read; without one, returns nullopt when its size or times changed
+    // while it was read (a writer is at work, and nothing says more). Throws EJPEG ("JPEG error
+    // #52") for a file beyond the size limit that is not a JPEG file, and EOutOfMemory for one
+    // that is.
+    std::optional<PictureBytes> ReadWhole();
 
 private:
     std::string m_fileName;

@@ -8,6 +8,7 @@ namespace gfx {
 namespace {
 
 constexpr std::uint8_t kMarkerStart = 0xFF;
+constexpr std::uint8_t kStartOfImage = 0xD8;
 constexpr std::uint8_t kStartOfScan = 0xDA;
 constexpr std::uint8_t kEndOfImage = 0xD9;
 
@@ -46,8 +47,10 @@ ScanCensus CountScans(std::span<const std::uint8_t> s, const std::function<long 
             continue;
         }
         const std::uint8_t marker = s[pos + 1];
-        if (marker == kEndOfImage)
+        if (marker == kEndOfImage) {
+            census.ended = true;
             break;
+        }
         if (StandsAlone(marker)) {
             pos += 2;
             continue;
@@ -71,6 +74,15 @@ ScanCensus CountScans(std::span<const std::uint8_t> s, const std::function<long 
         pos = NextMarkerAfterData(s, std::min(segmentEnd, s.size()));
     }
     return census;
+}
+
+bool JpegStreamCutShort(std::span<const std::uint8_t> s)
+{
+    if (s.size() < 2)
+        return s.empty() || s[0] == kMarkerStart;
+    if (s[0] != kMarkerStart || s[1] != kStartOfImage)
+        return false;
+    return !CountScans(s, [](int) { return 0LL; }).ended;
 }
 
 }

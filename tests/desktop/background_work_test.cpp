@@ -55,3 +55,24 @@ TEST_F(BackgroundFixture, HeldResultsWaitUntilReleased)
 }
 
 }
+
+namespace {
+
+TEST_F(BackgroundFixture, APieceThatThrowsFailsItsMessageOnTheLoopAndTheWorkGoesOn)
+{
+    std::vector<std::string> failures;
+    desktop.SetFailureHandler([&failures](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            failures.push_back(e.what());
+        }
+    });
+    desktop.RunInBackground([]() -> std::function<void()> { throw std::bad_alloc(); });
+    RunSlowly("next");
+    ASSERT_TRUE(desktop.RunUntilTime(150));
+    EXPECT_EQ(failures, std::vector<std::string> { std::bad_alloc().what() });
+    EXPECT_EQ(log, (std::vector<std::string> { "next at 0", "tick 100" }));
+}
+
+}

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -202,6 +203,158 @@ TEST(PictureLoad, RealPhotosOfEveryCommonEncodingAreShown)
             EXPECT_NEAR(red, fixtures::GradientRed(c.spec.width / 2, c.spec.width), 24) << c.name;
         }
     }
+}
+
+}
+
+namespace {
+
+// While it lives, the test program acts as the user nobody; its saved user stays root, so it can
+// go back. The system gives nobody no read lease on the files the test made as root: the game
+// then meets files as it does on a network or FUSE file system, or in a folder of another user.
+class AsAnotherUser {
+public:
+    AsAnotherUser() { m_switched = ::seteuid(kNobody) == 0; }
+    ~AsAnotherUser()
+    {
+        if (m_switched)
+            (void)::seteuid(0);
+    }
+    AsAnotherUser(const AsAnotherUser&) = delete;
+    AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+    bool Switched() const { return m_switched; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool m_switched { false };
+};
+
+// Writes the first `length` bytes of `bytes` over the file, as a writer that truncates it and is
+// still at work leaves it.
+void WriteStart(const std::string& path, const Bytes& bytes, std::size_t length)
+{
+    fixtures::WriteFile(path, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+}
+
+class UnleasedPicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can make files that the test program then gets no read lease on";
+        std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec
+                | std::filesystem::perms::others_exec);
+    }
+
+    // Loads as nobody; the message of the failure, or "" when the load went through.
+    std::string Load(const std::string& name = "1.jpg")
+    {
+        AsAnotherUser nobody;
+        if (!nobody.Switched())
+            return "could not act as another user";
+        return player.Load(name);
+    }
+
+    TempCurrentDir dir;
+    PlayerPicture player;
+};
+
+TEST_F(UnleasedPicture, AFileThatReplacedAnotherShowsAtTheSecondLookWithoutAFailure)
+{
+    fixtures::WriteFile("1.jpg", Picture(40, 30));
+    EXPECT_EQ(Load(), "");
+    EXPECT_EQ(player.picture.Graphic(), nullptr) << "a state seen once was shown";
+    EXPECT_EQ(Load(), "");
+    EXPECT_EQ(player.picture.Width(), 40);
+
+    const struct {
+        const char* how;
+        std::function<void()> replace;
+        int width;
+    } cases[] = {
+        { "renamed over it", [] { fixtures::WriteFile("new.jpg", Picture(33, 20)); std::filesystem::rename("new.jpg", "1.jpg"); }, 33 },
+        { "copied over it", [] { fixtures::WriteFile("1.jpg", Picture(50, 40)); }, 50 },
+        { "deleted and made again", [] { std::filesystem::remove("1.jpg"); fixtures::WriteFile("1.jpg", Picture(20, 10)); }, 20 },
+    };
+    int width = 40;
+    for (const auto& c : cases) {
+        c.replace();
+        EXPECT_EQ(Load(), "") << c.how;
+        EXPECT_EQ(player.picture.Width(), width) << c.how << ": shown at the first look";
+        EXPECT_EQ(Load(), "") << c.how;
+        EXPECT_EQ(player.picture.Width(), c.width) << c.how;
+        width = c.width;
+    }
+    EXPECT_EQ(player.Draw(), "");
+}
+
+TEST_F(UnleasedPicture, AFileBeingWrittenIsNeverShownHalfWritten)
+{
+    fixtures::WriteFile("1.jpg", Picture(40, 30));
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Load(), "");
+    // A slow writer: the file grows a piece at a time, and each state is seen at two looks.
+    const Bytes next = fixtures::EncodeJpeg({ .width = 120, .height = 90, .gradient = true });
+    for (std::size_t length = 0; length < next.size(); length += next.size() / 7 + 1) {
+        WriteStart("1.jpg", next, length);
+        for (int look = 0; look < 3; ++look) {
+            EXPECT_EQ(Load(), "") << length << " bytes";
+            EXPECT_EQ(player.picture.Width(), 40) << length << " bytes written of " << next.size();
+        }
+    }
+    fixtures::WriteFile("1.jpg", next);
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Load(), "");
+    EXPECT_EQ(player.picture.Width(), 120);
+}
+
+TEST_F(UnleasedPicture, AFileThatChangesAtEveryLookIsNotRead)
+{
+    for (int look = 0; look < 6; ++look) {
+        // Another size each time, so that a change within one step of the file clock shows too.
+        Bytes bytes = Picture(40, 30);
+        bytes.resize(bytes.size() + static_cast<std::size_t>(look) + 1, 0);
+        fixtures::WriteFile("1.jpg", bytes);
+        EXPECT_EQ(Load(), "");
+    }
+    EXPECT_EQ(player.picture.Counts().fileReads, 0);
+    EXPECT_EQ(player.picture.Graphic(), nullptr);
+}
+
+// Some programs leave a picture without its end, and a download may stop short: bytes that stay
+// as they are for a while are shown as far as they go, and empty ones fail as empty.
+TEST_F(UnleasedPicture, BytesCutShortAreShownOnceTheyStayUnchanged)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::string fault;
+    } cases[] = {
+        { "1.jpg", fixtures::CutInScan(Picture(64, 48)), "" }, // cut in a scan
+        { "3.jpg", Bytes {}, "JPEG error #41" },
+    };
+    for (const auto& c : cases) {
+        const forms::TGraphic* before = player.picture.Graphic();
+        fixtures::WriteFile(c.name, c.bytes);
+        for (int look = 1; look < forms::TPicture::kLooksForCutShortFile; ++look) {
+            ASSERT_EQ(Load(c.name), "") << c.name;
+            EXPECT_EQ(player.picture.Graphic(), before) << c.name << ", look " << look;
+        }
+        ASSERT_EQ(Load(c.name), "") << c.name;
+        ASSERT_NE(player.picture.Graphic(), before) << c.name;
+        EXPECT_EQ(player.Draw(), c.fault) << c.name;
+    }
+}
+
+// What the user must hear of is still reported: a file that is missing, or not a JPEG file (as
+// soon as its state has been seen twice).
+TEST_F(UnleasedPicture, MissingAndForeignFilesAreStillReported)
+{
+    EXPECT_EQ(Load(), "Cannot open file 1.jpg");
+    fixtures::WriteFile("1.jpg", fixtures::PngSignature());
+    EXPECT_EQ(Load(), "");
+    EXPECT_EQ(Load(), "JPEG error #52");
+    EXPECT_EQ(Load(), "JPEG error #52");
 }
 
 }
