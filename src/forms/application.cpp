@@ -295,6 +295,9 @@ void TApplication::RunErrorBox(const std::string& caption, const std::string& te
     desktop::Window* mainWindow = m_mainForm ? &m_mainForm->Handle() : nullptr;
     bool mainShown = mainWindow && mainWindow->Visible();
     ErrorBox box(m_desktop, m_fonts, caption, text, mainShown ? mainWindow->Bounds() : m_desktop.WorkArea());
+    if (!box.ShowsText())
+        std::fprintf(stderr, "%s: %s (the error box cannot draw this text: no usable font has its characters)\n",
+            m_titleUtf8.c_str(), gfx::Cp950ToUtf8(text).c_str());
     ModalBoxScope modal(m_desktop, box, mainWindow, m_openBox);
     modal.Open();
     ++m_boxesShown;

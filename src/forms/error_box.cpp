@@ -64,6 +64,7 @@ ErrorBox::ErrorBox(desktop::Desktop& desktop, gfx::FontLibrary& fonts, const std
     , m_textUtf8(gfx::Cp950ToUtf8(text))
 {
     auto face = BoxFont().Face(m_fonts);
+    m_showsText = face->Shows(m_textUtf8);
     int textWidth = 0;
     std::vector<std::string> lines = Lines(m_textUtf8);
     for (const std::string& line : lines)

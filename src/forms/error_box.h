@@ -20,6 +20,9 @@ public:
     const std::string& Caption() const { return m_caption; }
     const std::string& Text() const { return m_text; }
     bool Closed() const { return m_closed; }
+    // Whether the box's font draws every character of its text (none is found, or some of the
+    // characters are missing from every installed font, or the fonts could not be opened).
+    bool ShowsText() const { return m_showsText; }
     // The OK button, in the box's client coordinates.
     gfx::Rect OkButtonRect() const;
 
@@ -37,6 +40,7 @@ private:
     std::string m_text;
     std::string m_captionUtf8;
     std::string m_textUtf8;
+    bool m_showsText { true };
     bool m_okPressed { false };
     bool m_closed { false };
 };

@@ -247,6 +247,12 @@ bool IsChinese(char32_t cp)
         || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
+// Whether a character takes a shape: not a control character, not a space.
+bool Visible(char32_t cp)
+{
+    return cp > 0x20 && cp != 0x7F && cp != 0xA0 && cp != 0x3000;
+}
+
 // A font that fontconfig could not find: its text takes room as if drawn, so that layouts stay
 // as they would be, but nothing shows.
 class MissingFont final : public Font {
@@ -266,6 +272,15 @@ public:
             width += IsChinese(cp) ? PixelHeight() : PixelHeight() / 2;
         }
         return width;
+    }
+
+    bool Shows(std::string_view utf8) const override
+    {
+        for (std::size_t i = 0; i < utf8.size();) {
+            if (Visible(NextCodePoint(utf8, i)))
+                return false;
+        }
+        return true;
     }
 
 private:
@@ -307,6 +322,16 @@ public:
         for (std::size_t i = 0; i < utf8.size();)
             width += GlyphFor(NextCodePoint(utf8, i)).advance;
         return width;
+    }
+
+    bool Shows(std::string_view utf8) const override
+    {
+        for (std::size_t i = 0; i < utf8.size();) {
+            const char32_t cp = NextCodePoint(utf8, i);
+            if (Visible(cp) && Locate(cp).second == 0)
+                return false;
+        }
+        return true;
     }
 
 private:

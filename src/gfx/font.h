@@ -27,6 +27,9 @@ public:
     virtual int Descent() const = 0;
     int LineHeight() const { return Ascent() + Descent(); }
     virtual int TextWidth(std::string_view utf8) const = 0;
+    // Whether every visible character of the text is drawn with a glyph of its own: false when
+    // some show as empty boxes, or when no font was found and nothing shows.
+    virtual bool Shows(std::string_view utf8) const = 0;
 
     // The same font at `scale` times the pixel size, from the library this font came from (kept
     // once asked for); the font itself at scale 1, or when its library is gone.

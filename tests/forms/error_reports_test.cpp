@@ -5,9 +5,12 @@
 #include "forms/application.h"
 #include "forms/error_box.h"
 #include "forms/exception.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
@@ -143,6 +146,26 @@ TEST(ErrorReports, AReportThatNoBoxCanShowGoesToStandardErrorAndTheProgramGoesOn
     EXPECT_GE(ticks, 190);
     EXPECT_EQ(r.app.OpenErrorBox(), nullptr);
     EXPECT_FALSE(r.backend.Shown());
+}
+
+// Where fontconfig finds no font, a box shows its frame, its sign and its button, but no text:
+// the report goes to standard error as well, so it is never lost.
+TEST(ErrorReports, AReportWhoseBoxCannotDrawItsTextAlsoGoesToStandardError)
+{
+    char configDir[] = "/tmp/error_reports_test_XXXXXX";
+    ASSERT_NE(::mkdtemp(configDir), nullptr);
+    const std::string config = std::string(configDir) + "/fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << configDir << "</cachedir></fontconfig>\n";
+    const std::string result = InChild({ { "FONTCONFIG_FILE", config } }, [] {
+        testing::internal::CaptureStderr();
+        Reporting<> r;
+        r.FailInTurn(100, { "Cannot open file 1.jpg" });
+        const bool running = r.desktop.RunUntilTime(1000);
+        return std::to_string(running) + " " + std::to_string(r.boxes.size()) + " " + testing::internal::GetCapturedStderr();
+    });
+    std::filesystem::remove_all(configDir);
+    EXPECT_EQ(result.substr(0, 4), "1 1 ") << result;
+    EXPECT_NE(result.find("snowfall: Cannot open file 1.jpg. (the error box cannot draw this text"), std::string::npos) << result;
 }
 
 }

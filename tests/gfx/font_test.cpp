@@ -299,3 +299,37 @@ TEST(FontChoice, WithoutAChineseFontTheMissingPackageIsNamedOnce)
 
 }
 }
+
+namespace gfx {
+namespace {
+
+// Whether a text shows: "1" or "0" for a Latin text, the hit message and blanks, with the fonts
+// that the configuration file at `config` gives (all installed ones when empty).
+std::string ShownWith(const std::string& config)
+{
+    std::vector<std::pair<std::string, std::string>> environment;
+    if (!config.empty())
+        environment.emplace_back("FONTCONFIG_FILE", config);
+    return InChild(environment, [] {
+        FontLibrary fonts;
+        fonts.SetWarningSink([](const std::string&) { });
+        auto font = fonts.Open("MS Sans Serif", 13, false);
+        std::string shown;
+        for (const std::string& text : { std::string("Cannot open file 1.jpg."), kHitMessage, std::string(" \t\r\n") })
+            shown += font->Shows(text) ? "1" : "0";
+        return shown;
+    });
+}
+
+TEST(FontChoice, ATextShowsOnlyWhenAFontHasEveryOneOfItsCharacters)
+{
+    FontConfigFile latinOnly({ "/usr/share/fonts/truetype/dejavu" });
+    FontConfigFile noFonts;
+    EXPECT_EQ(ShownWith(""), "111");
+    EXPECT_EQ(ShownWith(latinOnly.Path()), "101");
+    EXPECT_EQ(ShownWith(noFonts.Path()), "001");
+}
+
+}
+
+}
