@@ -8,6 +8,7 @@
 #include "game/application_icon.h"
 #include "game/unit15.h"
 #include "gfx/codepage.h"
+#include "picture_folder_hint.h"
 
 #include <cstdio>
 #include <exception>
@@ -20,14 +21,17 @@ int main(int argc, char** argv)
     if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
     const std::string executablePath = forms::ExecutablePath(argv[0]);
+    const std::string title = gfx::Cp950ToUtf8(forms::ApplicationTitle(executablePath));
     std::unique_ptr<desktop::SdlBackend> backend;
     try {
         backend = std::make_unique<desktop::SdlBackend>();
     } catch (const std::exception& e) {
         // Without a display there is nowhere to show a box: standard error is all there is.
-        std::fprintf(stderr, "%s: cannot start: %s\n", gfx::Cp950ToUtf8(forms::ApplicationTitle(executablePath)).c_str(), e.what());
+        std::fprintf(stderr, "%s: cannot start: %s\n", title.c_str(), e.what());
         return 1;
     }
+    if (const std::optional<std::string> hint = PictureFolderHint(title, executablePath))
+        std::fprintf(stderr, "%s\n", hint->c_str());
     desktop::Desktop desktop(*backend);
     forms::TApplication Application(desktop, executablePath, Unit15::ApplicationIcon());
     try {
