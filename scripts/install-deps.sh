@@ -38,6 +38,8 @@ test_packages=(
     desktop-file-utils appstream man-db
     # the bus launcher libdbus would run, so that a test can show that the game never starts it
     dbus-x11
+    # a FUSE file system, on which the game gets no read lease on its pictures
+    bindfs
 )
 # Installed without the packages they only recommend, which would more than double what they
 # bring: the package checker, and hardening-check (from devscripts).

@@ -31,6 +31,8 @@ RW_PICTURES=""
 RW_TMP=""
 RW_SHOTS=""
 RW_GAME_PID=""
+# A command that runs the game in its stead (as another user, say); empty to run it directly.
+RW_GAME_PREFIX=()
 RW_GAME_RUN=0
 RW_GAME_WINDOW=""
 RW_EXIT_CODE=""
@@ -165,7 +167,7 @@ launch_game()
     local dir=$1
     next_game_run
     # The subshell execs the game, so $! is the game's own process id.
-    (cd "$dir" && unset WAYLAND_DISPLAY SDL_VIDEODRIVER && exec "$RW_GAME") \
+    (cd "$dir" && unset WAYLAND_DISPLAY SDL_VIDEODRIVER && exec "${RW_GAME_PREFIX[@]}" "$RW_GAME") \
         >"$RW_TMP/game-$RW_GAME_RUN.out" 2>"$RW_TMP/game-$RW_GAME_RUN.err" &
     RW_GAME_PID=$!
     wait_for_window
