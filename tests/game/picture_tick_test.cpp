@@ -2,6 +2,7 @@
 #include "support/child_process.h"
 #include "support/game_session.h"
 #include "support/jpeg_fixtures.h"
+#include "support/sanitizer_build.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -255,16 +256,17 @@ int OpenFileCount()
 
 TEST(PictureFiles, AFileTooLargeForMemoryIsReportedAsOutOfMemoryAndTheGameGoesOn)
 {
+    SKIP_UNDER_THREAD_SANITIZER("its shadow memory needs far more address space than the limit the child sets");
     TempCurrentDir dir;
     WritePictures(false);
     { std::ofstream("1.jpg", std::ios::binary) << "\xFF\xD8"; } // starts as a JPEG file
     std::filesystem::resize_file("1.jpg", std::uintmax_t { 8 } << 30); // sparse: takes no room on disk
     // The child's address space is limited, so that the allocation fails on any machine.
     std::string result = InChild({}, [] {
-#ifndef __SANITIZE_ADDRESS__ // AddressSanitizer reserves terabytes of address space for itself
-        rlimit limit { rlim_t { 2 } << 30, rlim_t { 2 } << 30 };
-        setrlimit(RLIMIT_AS, &limit);
-#endif
+        if constexpr (!kAddressSanitizer) { // AddressSanitizer reserves terabytes of address space for itself
+            rlimit limit { rlim_t { 2 } << 30, rlim_t { 2 } << 30 };
+            setrlimit(RLIMIT_AS, &limit);
+        }
         GameSession game;
         game.AnswerErrorBoxes();
         game.Show();
