@@ -36,6 +36,14 @@ Bytes WithFrameSize(Bytes jpeg, int width, int height);
 Bytes CutInScan(const Bytes& jpeg);
 // The stream with its entropy-coded data overwritten by a byte pattern halfway through.
 Bytes WithCorruptScan(Bytes jpeg);
+// The stream with an APP1 segment holding `body` right after its start-of-image marker.
+Bytes WithApp1(const Bytes& jpeg, const Bytes& body);
+// The body of an APP1 segment as a camera writes it: "Exif\0\0", a TIFF header in little-endian
+// ("II") or big-endian ("MM") byte order, and a first directory with a few tags, among them the
+// orientation.
+Bytes ExifWithOrientation(int orientation, bool bigEndian = false);
+// The stream with an EXIF block recording the orientation.
+Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian = false);
 // The first bytes of a PNG file.
 Bytes PngSignature();
 
