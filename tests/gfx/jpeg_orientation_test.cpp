@@ -1,10 +1,16 @@
-// The EXIF orientation of a photo, read from hostile bytes.
+// The EXIF orientation of a photo: read from hostile bytes, and honoured by the decode.
+#include "gfx/jpeg.h"
 #include "gfx/jpeg_orientation.h"
 #include "support/jpeg_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace gfx {
@@ -135,6 +141,169 @@ TEST(ExifOrientation, IsFoundAmongTheSegmentsBeforeTheFirstScan)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JpegOrientation(c.stream), c.orientation) << c.name;
+    }
+    // A bad EXIF block is not a fault of the picture.
+    JpegInfo info;
+    ASSERT_NO_THROW(info = ReadJpegHeader(fixtures::WithApp1(jpeg, Changed(Exif(6), kDirectoryOffset, { 0xF0, 0, 0, 0 }))));
+    EXPECT_EQ(info.orientation, 1);
+    EXPECT_EQ(info.width, 16);
+}
+
+// Which stored quadrant shows in the upright picture's top left, top right, bottom left and
+// bottom right (0 top left, 1 top right, 2 bottom left, 3 bottom right), as EXIF defines each
+// orientation.
+constexpr int kUprightQuadrants[9][4] = {
+    {},
+    { 0, 1, 2, 3 }, // 1 as stored
+    { 1, 0, 3, 2 }, // 2 mirrored left to right
+    { 3, 2, 1, 0 }, // 3 half a turn
+    { 2, 3, 0, 1 }, // 4 mirrored top to bottom
+    { 0, 2, 1, 3 }, // 5 transposed
+    { 2, 0, 3, 1 }, // 6 a quarter turn clockwise
+    { 3, 1, 2, 0 }, // 7 transverse
+    { 1, 3, 0, 2 }, // 8 a quarter turn anticlockwise
+};
+
+bool SwapsAxes(int orientation) { return orientation >= 5; }
+
+void ExpectUprightQuadrants(const Bitmap& pixels, int orientation, const std::string& what)
+{
+    const int w = pixels.Width();
+    const int h = pixels.Height();
+    for (int q = 0; q < 4; ++q) {
+        const int x = q % 2 == 0 ? w / 4 : w * 3 / 4;
+        const int y = q < 2 ? h / 4 : h * 3 / 4;
+        const fixtures::Rgb8 want = fixtures::kQuadrantColours[kUprightQuadrants[orientation][q]];
+        const Color got = pixels.Pixel(x, y);
+        EXPECT_NEAR(RedOf(got), want.red, 40) << what << ", quadrant " << q;
+        EXPECT_NEAR(GreenOf(got), want.green, 40) << what << ", quadrant " << q;
+        EXPECT_NEAR(BlueOf(got), want.blue, 40) << what << ", quadrant " << q;
+    }
+}
+
+TEST(JpegOrientationDecode, EachOrientationShowsThePictureUpright)
+{
+    const struct {
+        const char* name;
+        int width, height;                   // stored
+        int targetWidth, targetHeight;       // upright as stored; 0 x 0 for the picture's own size
+        bool progressive;
+    } cases[] = {
+        { "full size", 48, 32, 0, 0, false },
+        { "full size, progressive", 48, 32, 0, 0, true },
+        { "an eighth", 640, 480, 60, 45, false },
+        { "an eighth, progressive", 640, 480, 60, 45, true },
+        { "a half", 200, 120, 90, 50, false },
+    };
+    for (const auto& c : cases) {
+        const Bytes stored = fixtures::EncodeJpeg({ .width = c.width, .height = c.height, .progressive = c.progressive, .quadrants = true });
+        for (int o = 1; o <= 8; ++o) {
+            const std::string what = std::string(c.name) + ", orientation " + std::to_string(o);
+            const Bytes data = fixtures::WithExifOrientation(stored, o, o % 2 == 0);
+            const bool swap = SwapsAxes(o);
+            const JpegInfo info = ReadJpegHeader(data);
+            EXPECT_EQ(info.orientation, o) << what;
+            EXPECT_EQ(info.width, swap ? c.height : c.width) << what;
+            EXPECT_EQ(info.height, swap ? c.width : c.height) << what;
+            EXPECT_EQ(info.progressive, c.progressive) << what;
+
+            const int tw = swap ? c.targetHeight : c.targetWidth;
+            const int th = swap ? c.targetWidth : c.targetHeight;
+            const JpegImage image = DecodeJpeg(data, tw, th);
+            ASSERT_EQ(image.errorCode, 0) << what;
+            ASSERT_EQ(image.pixels.Width(), tw > 0 ? tw : info.width) << what;
+            ASSERT_EQ(image.pixels.Height(), th > 0 ? th : info.height) << what;
+            EXPECT_EQ(image.decodedRows, image.pixels.Height()) << what;
+            ExpectUprightQuadrants(image.pixels, o, what);
+        }
+    }
+}
+
+// Where stored pixel (x, y) of a w x h picture shows in the upright picture.
+Point UprightOf(int orientation, int x, int y, int w, int h)
+{
+    switch (orientation) {
+    case 2: return { w - 1 - x, y };
+    case 3: return { w - 1 - x, h - 1 - y };
+    case 4: return { x, h - 1 - y };
+    case 5: return { y, x };
+    case 6: return { h - 1 - y, x };
+    case 7: return { h - 1 - y, w - 1 - x };
+    case 8: return { y, w - 1 - x };
+    default: return { x, y };
+    }
+}
+
+TEST(JpegOrientationDecode, AtFullSizeEveryStoredPixelMovesToItsUprightPlace)
+{
+    // Odd sizes, neither a multiple of the codec's blocks: an edge off by one shows.
+    const Bytes stored = fixtures::EncodeJpeg({ .width = 37, .height = 23, .gradient = true });
+    const JpegImage plain = DecodeJpeg(stored);
+    ASSERT_EQ(plain.errorCode, 0);
+    for (int o = 1; o <= 8; ++o) {
+        const JpegImage turned = DecodeJpeg(fixtures::WithExifOrientation(stored, o));
+        ASSERT_EQ(turned.errorCode, 0) << o;
+        ASSERT_EQ(turned.pixels.Width(), SwapsAxes(o) ? 23 : 37) << o;
+        ASSERT_EQ(turned.pixels.Height(), SwapsAxes(o) ? 37 : 23) << o;
+        for (int y = 0; y < 23; ++y) {
+            for (int x = 0; x < 37; ++x) {
+                const Point p = UprightOf(o, x, y, 37, 23);
+                ASSERT_EQ(turned.pixels.Pixel(p.x, p.y), plain.pixels.Pixel(x, y)) << "orientation " << o << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// A decode stopped partway from another thread. Rows come from the top only for orientations 1
+// and 2; for the others the decode has no whole upright row before it ends, so a stopped one
+// shows nothing. Whatever moment the stop comes at, the rows past decodedRows are black.
+TEST(JpegOrientationDecode, AStoppedDecodeKeepsOnlyWholeRowsFromTheTop)
+{
+    using Clock = std::chrono::steady_clock;
+    const Bytes stored = fixtures::EncodeJpeg({ .width = 1024, .height = 768, .quadrants = true });
+    for (int o : { 1, 3, 6, 7 }) {
+        const Bytes data = fixtures::WithExifOrientation(stored, o);
+        const Clock::time_point start = Clock::now();
+        const JpegImage whole = DecodeJpeg(data);
+        const auto took = Clock::now() - start;
+        ASSERT_EQ(whole.errorCode, 0);
+        // Stops spread over the time a whole decode takes, until some came partway (a busy machine
+        // may wake the stopping thread late, after the decode ended).
+        int stopped = 0;
+        int partial = 0;
+        for (int attempt = 0; attempt < 36 && (stopped < 3 || (o == 1 && partial == 0)); ++attempt) {
+            const int tenths = 1 + attempt % 9;
+            std::atomic<bool> stop { false };
+            JpegLimits limits;
+            limits.stop = &stop;
+            std::thread stopper([&] {
+                std::this_thread::sleep_for(took * tenths / 10);
+                stop = true;
+            });
+            const JpegImage image = DecodeJpeg(data, 0, 0, limits);
+            stopper.join();
+            const std::string what = "orientation " + std::to_string(o) + " stopped at " + std::to_string(tenths) + "/10";
+            ASSERT_EQ(image.pixels.Height(), whole.pixels.Height()) << what;
+            if (image.errorCode == 0) {
+                EXPECT_EQ(image.decodedRows, image.pixels.Height()) << what;
+                continue;
+            }
+            ASSERT_EQ(image.errorCode, kJpegStopped) << what;
+            ++stopped;
+            if (o != 1) {
+                EXPECT_EQ(image.decodedRows, 0) << what;
+            }
+            partial += image.decodedRows > 0;
+            for (int y = 0; y < image.decodedRows; ++y)
+                ASSERT_EQ(std::memcmp(image.pixels.Row(y), whole.pixels.Row(y), sizeof(Color) * static_cast<std::size_t>(image.pixels.Width())), 0) << what << ", row " << y;
+            for (int y = image.decodedRows; y < image.pixels.Height(); ++y)
+                for (int x = 0; x < image.pixels.Width(); ++x)
+                    ASSERT_EQ(image.pixels.Pixel(x, y), Color { 0 }) << what << " at " << x << "," << y;
+        }
+        EXPECT_GT(stopped, 0) << "orientation " << o << ": no decode was stopped";
+        if (o == 1) {
+            EXPECT_GT(partial, 0) << "no decode of orientation 1 was stopped partway";
+        }
     }
 }
 

@@ -47,9 +47,15 @@ Bytes EncodeJpeg(const JpegSpec& spec)
     while (cinfo.next_scanline < cinfo.image_height) {
         const int y = static_cast<int>(cinfo.next_scanline);
         for (int x = 0; x < spec.width; ++x) {
-            const int red = spec.gradient ? GradientRed(x, spec.width) : spec.red;
-            const int green = spec.gradient ? GradientGreen(y, spec.height) : spec.green;
-            const int blue = spec.gradient ? kGradientBlue : spec.blue;
+            int red = spec.gradient ? GradientRed(x, spec.width) : spec.red;
+            int green = spec.gradient ? GradientGreen(y, spec.height) : spec.green;
+            int blue = spec.gradient ? kGradientBlue : spec.blue;
+            if (spec.quadrants) {
+                const Rgb8 c = kQuadrantColours[(2 * y >= spec.height ? 2 : 0) + (2 * x >= spec.width ? 1 : 0)];
+                red = c.red;
+                green = c.green;
+                blue = c.blue;
+            }
             if (spec.grey) {
                 row[x] = static_cast<JSAMPLE>(green);
             } else {

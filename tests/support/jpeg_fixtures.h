@@ -20,7 +20,16 @@ struct JpegSpec {
     // Instead of one colour, red across and green down (GradientRed, GradientGreen, blue
     // kGradientBlue): smooth, so the codec keeps each pixel within a few levels.
     bool gradient { false };
+    // Instead of one colour, one for each quadrant (kQuadrantColours): a picture that looks
+    // different turned or mirrored any way.
+    bool quadrants { false };
 };
+
+struct Rgb8 {
+    int red, green, blue;
+};
+// Top left, top right, bottom left, bottom right; far apart, so each survives the codec's loss.
+inline constexpr Rgb8 kQuadrantColours[4] = { { 230, 20, 20 }, { 20, 200, 20 }, { 20, 20, 230 }, { 240, 240, 240 } };
 
 int GradientRed(int x, int width);
 int GradientGreen(int y, int height);
