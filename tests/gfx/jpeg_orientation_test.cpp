@@ -185,8 +185,8 @@ TEST(JpegOrientationDecode, EachOrientationShowsThePictureUpright)
 {
     const struct {
         const char* name;
-        int width, height;                   // stored
-        int targetWidth, targetHeight;       // upright as stored; 0 x 0 for the picture's own size
+        int width, height;             // stored
+        int targetWidth, targetHeight; // for orientations 1-4, swapped for 5-8; 0 x 0: own size
         bool progressive;
     } cases[] = {
         { "full size", 48, 32, 0, 0, false },
@@ -252,6 +252,25 @@ TEST(JpegOrientationDecode, AtFullSizeEveryStoredPixelMovesToItsUprightPlace)
             }
         }
     }
+}
+
+// Data cut short is no fault: the codec makes up the missing stored rows, so a turned picture is
+// whole, and the part its data covers (the stored top, the upright right for a quarter turn
+// clockwise) is the picture's own.
+TEST(JpegOrientationDecode, ACutShortTurnedPictureIsWholeAndKeepsWhatItsDataCover)
+{
+    const Bytes whole = fixtures::WithExifOrientation(fixtures::EncodeJpeg({ .width = 640, .height = 480, .quadrants = true }), 6);
+    const JpegImage reference = DecodeJpeg(whole, 42, 57);
+    const JpegImage cut = DecodeJpeg(fixtures::CutInScan(whole), 42, 57);
+    ASSERT_EQ(cut.errorCode, 0);
+    ASSERT_EQ(cut.pixels.Width(), 42);
+    EXPECT_EQ(cut.decodedRows, 57);
+    for (int y = 0; y < 57; ++y)
+        EXPECT_EQ(cut.pixels.Pixel(41, y), reference.pixels.Pixel(41, y)) << y;
+    int differ = 0;
+    for (int y = 0; y < 57; ++y)
+        differ += cut.pixels.Pixel(0, y) != reference.pixels.Pixel(0, y);
+    EXPECT_GT(differ, 0) << "the cut lost nothing";
 }
 
 // A decode stopped partway from another thread. Rows come from the top only for orientations 1
