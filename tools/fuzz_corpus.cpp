@@ -1,5 +1,6 @@
 #include "fuzz_corpus.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@ struct Seed {
     Colours colours;
     bool progressive;
     int restartRows; // 0: no restart markers
+    int orientation = 0; // an EXIF block recording it (in big-endian order for 5-8), or 0 for none
 };
 
 // A smooth picture with some detail: a diagonal colour ramp with a checker pattern over it.
@@ -115,6 +117,30 @@ Bytes EmptyScans(int width, int height, int emptyScans)
     return out;
 }
 
+// The stream with an EXIF block after its start-of-image marker: a TIFF header and a first
+// directory holding only the orientation.
+Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian)
+{
+    const auto order = [&](std::initializer_list<std::uint8_t> big) {
+        Bytes b(big);
+        if (!bigEndian)
+            std::reverse(b.begin(), b.end());
+        return b;
+    };
+    Bytes body { 'E', 'x', 'i', 'f', 0, 0 };
+    const Bytes header = bigEndian ? Bytes { 'M', 'M', 0, 42 } : Bytes { 'I', 'I', 42, 0 };
+    body.insert(body.end(), header.begin(), header.end());
+    for (const Bytes& field : { order({ 0, 0, 0, 8 }), order({ 0, 1 }), order({ 0x01, 0x12 }), order({ 0, 3 }),
+             order({ 0, 0, 0, 1 }), order({ 0, static_cast<std::uint8_t>(orientation) }), Bytes { 0, 0 },
+             Bytes { 0, 0, 0, 0 } })
+        body.insert(body.end(), field.begin(), field.end());
+    Bytes out { 0xFF, 0xD8, 0xFF, 0xE1 };
+    Put16(out, static_cast<int>(body.size()) + 2);
+    out.insert(out.end(), body.begin(), body.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
 bool Write(const std::filesystem::path& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -143,10 +169,16 @@ bool WriteFuzzCorpus(const std::filesystem::path& seeds, const std::filesystem::
         { "cmyk.jpg", 24, 16, Colours::Cmyk, false, 0 },
         { "restart.jpg", 48, 40, Colours::Rgb, false, 1 },
         { "restart_progressive.jpg", 48, 40, Colours::Rgb, true, 1 },
+        // Photos to be turned upright: the decode fills the box column by column or from the bottom.
+        { "sideways.jpg", 40, 30, Colours::Rgb, false, 0, 6 },
+        { "sideways_progressive.jpg", 40, 30, Colours::Rgb, true, 0, 7 },
+        { "upside_down.jpg", 40, 30, Colours::Rgb, false, 0, 3 },
     };
     bool ok = true;
-    for (const Seed& seed : seedPictures)
-        ok &= Write(seeds / seed.name, Encode(seed));
+    for (const Seed& seed : seedPictures) {
+        const Bytes picture = Encode(seed);
+        ok &= Write(seeds / seed.name, seed.orientation ? WithExifOrientation(picture, seed.orientation, seed.orientation >= 5) : picture);
+    }
 
     const Bytes rgb = Encode({ "", 16, 16, Colours::Rgb, true, 0 });
     const Bytes cmyk = Encode({ "", 16, 16, Colours::Cmyk, true, 0 });

@@ -1,5 +1,6 @@
 #include "gfx/jpeg.h"
 
+#include "gfx/jpeg_orientation.h"
 #include "gfx/jpeg_scan_census.h"
 
 #include <algorithm>
@@ -174,23 +175,47 @@ int ScaleEighths(long long width, long long height, long long targetWidth, long 
     return 4;
 }
 
-// Where each target pixel comes from. Target column x shows picture column x * width / targetWidth
-// (the nearest-neighbour rule), which lies in decoded column (that * eighths / 8) of the picture
-// decoded at eighths / 8 of its size. The same for rows.
+// Where each target pixel comes from. The target is seen in the stored picture's frame: its
+// lines are the target's rows, or its columns when the orientation swaps the axes, and each line
+// is filled from one decoded row as the codec delivers it. Upright pixel (u, v) is a stored pixel
+// by the orientation's transform (the nearest-neighbour rule picks the upright pixel, see jpeg.h),
+// which lies in decoded pixel (that * eighths / 8) of the picture decoded at eighths / 8 of its
+// size.
 struct SampleMap {
-    std::vector<int> columns;
-    std::vector<int> rows;
+    std::vector<int> lineRows; // the decoded row of each line
+    std::vector<int> columns;  // the decoded column of each place along a line
+    // Whether the decoded rows fall from the first line to the last (the orientation mirrors top
+    // to bottom), so the lines are filled last to first.
+    bool bottomUp { false };
+    // Whether filling the lines in that order fills whole upright rows from the top, which is
+    // when the lines are the target's rows, top first.
+    bool rowsFromTop { true };
+    int linesWritten { 0 };
 };
 
-SampleMap MapSamples(int width, int height, int targetWidth, int targetHeight, int eighths)
+// The sample of `position` out of `count` along a stored side of `storedSize` pixels, mirrored or
+// not, in decoded pixels.
+int SampleOf(int position, int count, int storedSize, bool mirrored, int eighths)
+{
+    int stored = static_cast<int>(static_cast<long long>(position) * storedSize / count);
+    if (mirrored)
+        stored = storedSize - 1 - stored;
+    return static_cast<int>(static_cast<long long>(stored) * eighths / 8);
+}
+
+// `lines` x `along` is the target in the stored frame (target height x width, or width x height
+// when the axes swap).
+SampleMap MapSamples(int width, int height, int along, int lines, OrientationTransform turn, int eighths)
 {
     SampleMap map;
-    map.columns.resize(static_cast<std::size_t>(targetWidth));
-    map.rows.resize(static_cast<std::size_t>(targetHeight));
-    for (int x = 0; x < targetWidth; ++x)
-        map.columns[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * width / targetWidth * eighths / 8);
-    for (int y = 0; y < targetHeight; ++y)
-        map.rows[static_cast<std::size_t>(y)] = static_cast<int>(static_cast<long long>(y) * height / targetHeight * eighths / 8);
+    map.bottomUp = turn.mirrorsY;
+    map.rowsFromTop = !turn.swapsAxes && !turn.mirrorsY;
+    map.columns.resize(static_cast<std::size_t>(along));
+    map.lineRows.resize(static_cast<std::size_t>(lines));
+    for (int i = 0; i < along; ++i)
+        map.columns[static_cast<std::size_t>(i)] = SampleOf(i, along, width, turn.mirrorsX, eighths);
+    for (int i = 0; i < lines; ++i)
+        map.lineRows[static_cast<std::size_t>(i)] = SampleOf(i, lines, height, turn.mirrorsY, eighths);
     return map;
 }
 
@@ -208,20 +233,44 @@ Color CmykToXrgb(const JSAMPLE* in, bool inverted)
     return Rgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
-void SampleRow(const JSAMPLE* decoded, bool cmyk, bool inverted, const std::vector<int>& columns, Color* out)
+// Writes one target line from a decoded row: `out` is its first pixel and `step` the distance,
+// in pixels, from one place along the line to the next (1 along a target row, the row length down
+// a target column).
+void SampleRow(const JSAMPLE* decoded, bool cmyk, bool inverted, const std::vector<int>& columns, Color* out, std::size_t step)
 {
     const std::size_t n = columns.size();
     if (cmyk) {
         for (std::size_t i = 0; i < n; ++i)
-            out[i] = CmykToXrgb(decoded + 4 * static_cast<std::size_t>(columns[i]), inverted);
+            out[i * step] = CmykToXrgb(decoded + 4 * static_cast<std::size_t>(columns[i]), inverted);
         return;
     }
     // The codec leaves the X byte undefined (in practice 0xFF); Bitmap pixels have 0 there.
     for (std::size_t i = 0; i < n; ++i) {
         Color c;
         std::memcpy(&c, decoded + 4 * static_cast<std::size_t>(columns[i]), sizeof c);
-        out[i] = c & 0xFFFFFFu;
+        out[i * step] = c & 0xFFFFFFu;
     }
+}
+
+void CopyLine(const Color* from, Color* to, std::size_t count, std::size_t step)
+{
+    if (step == 1) {
+        std::memcpy(to, from, count * sizeof(Color));
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        to[i * step] = from[i * step];
+}
+
+// After a decode that stopped early: the rows past decodedRows hold no picture. When the lines
+// are rows from the top none of those was written; otherwise decodedRows is 0 and any line
+// written is cleared.
+void ClearUnfinishedRows(const SampleMap& map, JpegImage& image)
+{
+    if (map.rowsFromTop || map.linesWritten == 0)
+        return;
+    for (int y = image.decodedRows; y < image.pixels.Height(); ++y)
+        std::fill_n(image.pixels.Row(y), image.pixels.Width(), Color { 0 });
 }
 
 bool AllocatePixels(Bitmap& pixels, int width, int height) noexcept
@@ -246,8 +295,8 @@ struct Target {
 // Decodes into `image`; returns 0 or the (mapped) error code. `image`, `map` and `budget` were
 // constructed by the caller, so the jump back from the codec skips no C++ object; the values
 // this frame changes after setjmp and reads after the jump live in `image` or are volatile.
-int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, const JpegLimits& limits,
-    SampleMap* map, ScanBudget* budget, JpegImage* image)
+int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, OrientationTransform turn,
+    const JpegLimits& limits, SampleMap* map, ScanBudget* budget, JpegImage* image)
 {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
@@ -255,6 +304,7 @@ int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, const 
     if (setjmp(err.jump)) {
         const int code = err.pub.msg_code;
         jpeg_destroy_decompress(&cinfo);
+        ClearUnfinishedRows(*map, *image);
         return budget->stopped ? kJpegStopped : MapCode(code);
     }
     jpeg_create_decompress(&cinfo);
@@ -266,8 +316,10 @@ int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, const 
         jpeg_destroy_decompress(&cinfo);
         return JERR_OUT_OF_MEMORY;
     }
+    const int width = static_cast<int>(cinfo.image_width);
+    const int height = static_cast<int>(cinfo.image_height);
     if (target.width <= 0 || target.height <= 0)
-        target = { static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height) };
+        target = turn.swapsAxes ? Target { height, width } : Target { width, height };
     const std::size_t pixelBytes = static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * sizeof(Color);
     if (pixelBytes >= limits.maxMemoryBytes || !AllocatePixels(image->pixels, target.width, target.height)) {
         jpeg_destroy_decompress(&cinfo);
@@ -285,10 +337,13 @@ int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, const 
         cinfo.out_color_space = JCS_EXT_BGRX; // bytes B G R X = 0xXXRRGGBB
 #endif
     }
-    const int eighths = ScaleEighths(cinfo.image_width, cinfo.image_height, target.width, target.height);
+    // The target in the stored frame: lines along the stored rows.
+    const int along = turn.swapsAxes ? target.height : target.width;
+    const int lines = turn.swapsAxes ? target.width : target.height;
+    const int eighths = ScaleEighths(width, height, along, lines);
     cinfo.scale_num = static_cast<unsigned int>(eighths);
     cinfo.scale_denom = 8;
-    *map = MapSamples(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), target.width, target.height, eighths);
+    *map = MapSamples(width, height, along, lines, turn, eighths);
 
     budget->pub.progress_monitor = WatchScans;
     budget->stop = limits.stop;
@@ -315,24 +370,43 @@ int DecodeImpl(const std::uint8_t* data, std::size_t size, Target target, const 
     // at a reduced scale the rows that no target row shows are skipped.
     const bool skipRows = eighths < 8;
 
+    // A line is a target row, or a target column when the axes swap; the lines are written in the
+    // order their decoded rows come, bottom line first when the orientation mirrors top to bottom.
     Bitmap& pixels = image->pixels;
-    for (int y = 0; y < target.height;) {
-        const JDIMENSION wanted = static_cast<JDIMENSION>(map->rows[static_cast<std::size_t>(y)]);
+    const std::size_t step = turn.swapsAxes ? static_cast<std::size_t>(target.width) : 1;
+    const auto lineStart = [&](int line) {
+        return turn.swapsAxes ? pixels.Row(0) + line : pixels.Row(line);
+    };
+    for (int done = 0; done < lines;) {
+        const int line = map->bottomUp ? lines - 1 - done : done;
+        const JDIMENSION wanted = static_cast<JDIMENSION>(map->lineRows[static_cast<std::size_t>(line)]);
         if (skipRows && cinfo.output_scanline < wanted)
             jpeg_skip_scanlines(&cinfo, wanted - cinfo.output_scanline);
         while (cinfo.output_scanline <= wanted) {
             if (jpeg_read_scanlines(&cinfo, row, 1) != 1) {
                 jpeg_destroy_decompress(&cinfo); // cannot happen with an in-memory source, but never spin
+                ClearUnfinishedRows(*map, *image);
                 return 0;
             }
         }
-        SampleRow(row[0], cmyk, inverted, map->columns, pixels.Row(y));
-        image->decodedRows = ++y;
-        while (y < target.height && static_cast<JDIMENSION>(map->rows[static_cast<std::size_t>(y)]) == wanted) {
-            std::memcpy(pixels.Row(y), pixels.Row(y - 1), static_cast<std::size_t>(target.width) * sizeof(Color));
-            image->decodedRows = ++y;
+        SampleRow(row[0], cmyk, inverted, map->columns, lineStart(line), step);
+        ++done;
+        // The next lines that show the same decoded row are copies of this one.
+        int previous = line;
+        while (done < lines) {
+            const int next = map->bottomUp ? lines - 1 - done : done;
+            if (static_cast<JDIMENSION>(map->lineRows[static_cast<std::size_t>(next)]) != wanted)
+                break;
+            CopyLine(lineStart(previous), lineStart(next), static_cast<std::size_t>(along), step);
+            previous = next;
+            ++done;
         }
+        map->linesWritten = done;
+        if (map->rowsFromTop)
+            image->decodedRows = done;
     }
+    // Without rows from the top, the upright rows are whole only now.
+    image->decodedRows = target.height;
     // jpeg_finish_decompress is not called: all rows are in, and whatever follows them in the
     // stream (a damaged trailer, say) cannot change the picture. Destroying the object aborts.
     jpeg_destroy_decompress(&cinfo);
@@ -355,6 +429,9 @@ JpegInfo ReadJpegHeader(std::span<const std::uint8_t> data)
     const int code = ReadHeaderImpl(data.data(), data.size(), &info);
     if (code != 0)
         throw JpegError(code);
+    info.orientation = JpegOrientation(data);
+    if (TransformOf(info.orientation).swapsAxes)
+        std::swap(info.width, info.height);
     return info;
 }
 
@@ -369,9 +446,10 @@ JpegImage DecodeJpeg(std::span<const std::uint8_t> data, int targetWidth, int ta
     }
     SampleMap map;
     ScanBudget budget {};
-    // A target row is written only once its decoded row is complete, so after a fault the rows
-    // past decodedRows are still black.
-    image.errorCode = DecodeImpl(data.data(), data.size(), { targetWidth, targetHeight }, limits, &map, &budget, &image);
+    // Rows past decodedRows are black after a fault: in a picture whose rows come from the top
+    // they were never written, and in any other the decode clears what it wrote.
+    const OrientationTransform turn = TransformOf(JpegOrientation(data));
+    image.errorCode = DecodeImpl(data.data(), data.size(), { targetWidth, targetHeight }, turn, limits, &map, &budget, &image);
     return image;
 }
 

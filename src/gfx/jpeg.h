@@ -33,11 +33,14 @@ extern const int kJpegErrorBadProgression;
 // Not the codec's: the decode was stopped because its result is no longer wanted.
 inline constexpr int kJpegStopped = -1;
 
+// A picture as it is shown: a photo whose EXIF block records an orientation (see
+// jpeg_orientation.h) is turned upright, so width and height are swapped for orientations 5-8.
 struct JpegInfo {
-    int width { 0 };
-    int height { 0 };
+    int width { 0 };  // upright
+    int height { 0 }; // upright
     bool grayscale { false };
     bool progressive { false };
+    int orientation { 1 }; // 1-8; 1 also for no, or a malformed, EXIF block
 };
 
 // Reads and validates the header of a complete JPEG stream. Throws JpegError.
@@ -69,20 +72,25 @@ struct JpegLimits {
 };
 
 struct JpegImage {
-    Bitmap pixels;         // the decode's target size; rows past decodedRows hold no picture
-    int decodedRows { 0 }; // how many rows from the top the codec delivered
+    Bitmap pixels;         // the decode's target size; rows past decodedRows hold no picture (black)
+    int decodedRows { 0 }; // how many upright rows from the top are decoded
     int errorCode { 0 };   // 0, or the JpegError code of the fault that stopped decoding
 };
 
-// Decodes a stream into a picture of targetWidth x targetHeight, scaled without smoothing: target
-// pixel (x, y) shows picture pixel (x * width / targetWidth, y * height / targetHeight), as a
-// nearest-neighbour stretch of the full-size picture would. A target of 0 x 0 means the picture's
-// own size. When the picture is at least twice the target in both directions the codec decodes it
-// at a reduced scale (1/2, 1/4 or 1/8), so each target pixel takes the colour of the small block
-// around that picture pixel; smaller pictures are decoded at full size, pixel for pixel.
+// Decodes a stream into its upright picture (see JpegInfo) at targetWidth x targetHeight, scaled
+// without smoothing: target pixel (x, y) shows upright pixel (x * width / targetWidth,
+// y * height / targetHeight), as a nearest-neighbour stretch of the full-size upright picture
+// would. A target of 0 x 0 means the picture's own (upright) size. When the picture is at least
+// twice the target in both directions the codec decodes it at a reduced scale (1/2, 1/4 or 1/8),
+// so each target pixel takes the colour of the small block around that picture pixel; smaller
+// pictures are decoded at full size, pixel for pixel.
 // Warnings (data cut short, for one) are ignored: missing data decodes as the codec fills it in.
-// A fatal fault, or a limit reached, stops decoding; what was decoded before it is kept and the
-// fault's code is returned, not thrown.
+// A fatal fault, or a limit reached, stops decoding and the fault's code is returned, not thrown.
+// What was decoded before it is kept as far as it makes whole upright rows from the top: the codec
+// delivers the stored rows top to bottom, which are the upright rows top to bottom only for
+// orientations 1 and 2. For the others (turned, or mirrored top to bottom) even the first upright
+// row needs the last stored row, so a decode stopped before the end has decodedRows 0 and all its
+// pixels black.
 JpegImage DecodeJpeg(std::span<const std::uint8_t> data, int targetWidth = 0, int targetHeight = 0,
     const JpegLimits& limits = {});
 

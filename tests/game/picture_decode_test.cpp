@@ -1,5 +1,6 @@
 // New pictures are decoded beside the loop: what the game does while a decode is under way, and
 // what an unchanged file costs.
+#include "forms/image.h"
 #include "support/game_session.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
@@ -132,6 +133,41 @@ TEST_F(PictureDecode, AFileReplacedDuringADecodeShowsItsNewContent)
     ASSERT_TRUE(game.RunFor(1));
     EXPECT_EQ(Player().Width(), 50);
     EXPECT_EQ(shown, 1); // the content in between never showed
+}
+
+TEST_F(PictureDecode, ASidewaysPhotoStandsUprightInThePlayersBox)
+{
+    // 100 x 75 as stored, with the camera's note to turn it a quarter clockwise: 75 x 100 upright,
+    // drawn 42 x 57 in the 75 x 57 box (57 * 75 / 100 = 42.75, cut to 42), centred.
+    fixtures::WriteFile("1.jpg", fixtures::WithExifOrientation(
+        fixtures::EncodeJpeg({ .width = 100, .height = 75, .quadrants = true }), 6));
+    Game.RecentHits = 0;
+    ASSERT_TRUE(game.RunFor(500));
+    ASSERT_EQ(Player().Width(), 75);
+    ASSERT_EQ(Player().Height(), 100);
+    forms::TImage& image = *game.form->Image2;
+    const gfx::Rect dest = image.DestRect(75, 100);
+    EXPECT_EQ(dest, (gfx::Rect { 16, 0, 42, 57 }));
+
+    // Turned clockwise, the stored bottom left (blue) is the top left, the stored top left (red)
+    // the top right, and so on round.
+    const gfx::Bitmap& screen = game.backend.Screen();
+    const struct {
+        int x, y;
+        fixtures::Rgb8 colour;
+    } samples[] = {
+        { dest.x + 10, 14, fixtures::kQuadrantColours[2] },
+        { dest.x + 31, 14, fixtures::kQuadrantColours[0] },
+        { dest.x + 10, 42, fixtures::kQuadrantColours[3] },
+        { dest.x + 31, 42, fixtures::kQuadrantColours[1] },
+    };
+    for (const auto& s : samples) {
+        const gfx::Color got = screen.Pixel(image.Left() + s.x, image.Top() + s.y);
+        EXPECT_NEAR(gfx::RedOf(got), s.colour.red, 40) << s.x << "," << s.y;
+        EXPECT_NEAR(gfx::GreenOf(got), s.colour.green, 40) << s.x << "," << s.y;
+        EXPECT_NEAR(gfx::BlueOf(got), s.colour.blue, 40) << s.x << "," << s.y;
+    }
+    EXPECT_EQ(game.boxes, std::vector<std::string> {});
 }
 
 }

@@ -309,6 +309,7 @@ TEST(JpegTarget, DecodingForABoxShowsWhatAStretchOfTheFullPictureShows)
         int width, height, targetWidth, targetHeight;
         bool progressive;
         int tolerance; // 0: pixel for pixel
+        int orientation = 1; // the target is upright: a stretch of the turned picture
     } cases[] = {
         { 100, 75, 75, 56, false, 0 }, // the embedded player picture's size: decoded at full size
         { 75, 57, 75, 56, false, 0 },
@@ -317,9 +318,16 @@ TEST(JpegTarget, DecodingForABoxShowsWhatAStretchOfTheFullPictureShows)
         { 640, 480, 75, 56, false, 10 }, // an eighth of the size, each pixel a block's average
         { 640, 480, 75, 56, true, 10 },
         { 300, 1000, 17, 57, false, 10 },
+        { 100, 75, 42, 57, false, 0, 6 }, // a sideways photo in the player's box
+        { 149, 120, 57, 75, false, 0, 7 },
+        { 640, 480, 42, 57, false, 10, 8 },
+        { 640, 480, 42, 57, true, 10, 5 },
+        { 640, 480, 75, 56, false, 10, 3 },
+        { 1000, 300, 57, 17, false, 10, 6 },
     };
     for (const auto& c : cases) {
-        const Bytes data = fixtures::EncodeJpeg({ .width = c.width, .height = c.height, .progressive = c.progressive, .gradient = true });
+        const Bytes data = fixtures::WithExifOrientation(
+            fixtures::EncodeJpeg({ .width = c.width, .height = c.height, .progressive = c.progressive, .gradient = true }), c.orientation);
         const JpegImage full = DecodeJpeg(data);
         const JpegImage boxed = DecodeJpeg(data, c.targetWidth, c.targetHeight);
         ASSERT_EQ(boxed.errorCode, 0);
@@ -331,9 +339,10 @@ TEST(JpegTarget, DecodingForABoxShowsWhatAStretchOfTheFullPictureShows)
                 const Color want = FullSizeSample(full, x, y, c.targetWidth, c.targetHeight);
                 const Color got = boxed.pixels.Pixel(x, y);
                 ASSERT_EQ(got >> 24, 0u);
-                ASSERT_NEAR(RedOf(got), RedOf(want), c.tolerance) << c.width << "x" << c.height << " at " << x << "," << y;
-                ASSERT_NEAR(GreenOf(got), GreenOf(want), c.tolerance) << c.width << "x" << c.height << " at " << x << "," << y;
-                ASSERT_NEAR(BlueOf(got), BlueOf(want), c.tolerance) << c.width << "x" << c.height << " at " << x << "," << y;
+                const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " orientation " + std::to_string(c.orientation);
+                ASSERT_NEAR(RedOf(got), RedOf(want), c.tolerance) << what << " at " << x << "," << y;
+                ASSERT_NEAR(GreenOf(got), GreenOf(want), c.tolerance) << what << " at " << x << "," << y;
+                ASSERT_NEAR(BlueOf(got), BlueOf(want), c.tolerance) << what << " at " << x << "," << y;
             }
         }
     }

@@ -47,9 +47,15 @@ Bytes EncodeJpeg(const JpegSpec& spec)
     while (cinfo.next_scanline < cinfo.image_height) {
         const int y = static_cast<int>(cinfo.next_scanline);
         for (int x = 0; x < spec.width; ++x) {
-            const int red = spec.gradient ? GradientRed(x, spec.width) : spec.red;
-            const int green = spec.gradient ? GradientGreen(y, spec.height) : spec.green;
-            const int blue = spec.gradient ? kGradientBlue : spec.blue;
+            int red = spec.gradient ? GradientRed(x, spec.width) : spec.red;
+            int green = spec.gradient ? GradientGreen(y, spec.height) : spec.green;
+            int blue = spec.gradient ? kGradientBlue : spec.blue;
+            if (spec.quadrants) {
+                const Rgb8 c = kQuadrantColours[(2 * y >= spec.height ? 2 : 0) + (2 * x >= spec.width ? 1 : 0)];
+                red = c.red;
+                green = c.green;
+                blue = c.blue;
+            }
             if (spec.grey) {
                 row[x] = static_cast<JSAMPLE>(green);
             } else {
@@ -114,6 +120,65 @@ Bytes WithCorruptScan(Bytes jpeg)
     for (std::size_t i = from; i < from + 64 && i + 2 < jpeg.size(); ++i)
         jpeg[i] = static_cast<std::uint8_t>(i * 37 % 255); // never 0xFF: no stray markers
     return jpeg;
+}
+
+Bytes WithApp1(const Bytes& jpeg, const Bytes& body)
+{
+    if (jpeg.size() < 2 || body.size() > 0xFFFF - 2)
+        throw std::runtime_error("no room for an APP1 segment");
+    const std::size_t length = body.size() + 2;
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), { 0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length) });
+    out.insert(out.end(), body.begin(), body.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+Bytes ExifWithOrientation(int orientation, bool bigEndian)
+{
+    Bytes out { 'E', 'x', 'i', 'f', 0, 0 };
+    const auto put16 = [&](unsigned v) {
+        if (bigEndian)
+            out.insert(out.end(), { static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v) });
+        else
+            out.insert(out.end(), { static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8) });
+    };
+    const auto put32 = [&](unsigned v) {
+        if (bigEndian) {
+            put16(v >> 16);
+            put16(v & 0xFFFF);
+        } else {
+            put16(v & 0xFFFF);
+            put16(v >> 16);
+        }
+    };
+    out.insert(out.end(), 2, bigEndian ? 'M' : 'I');
+    put16(42);
+    put32(8); // the first directory right after the header
+    // Make (ASCII, 4 bytes in place), Orientation (SHORT), ResolutionUnit (SHORT): the
+    // orientation among other tags, as cameras write it.
+    put16(3);
+    put16(0x010F);
+    put16(2);
+    put32(4);
+    out.insert(out.end(), { 'C', 'a', 'm', 0 });
+    put16(0x0112);
+    put16(3);
+    put32(1);
+    put16(static_cast<unsigned>(orientation));
+    put16(0);
+    put16(0x0128);
+    put16(3);
+    put32(1);
+    put16(2);
+    put16(0);
+    put32(0); // no next directory
+    return out;
+}
+
+Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian)
+{
+    return WithApp1(jpeg, ExifWithOrientation(orientation, bigEndian));
 }
 
 Bytes PngSignature()

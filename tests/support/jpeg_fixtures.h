@@ -20,7 +20,16 @@ struct JpegSpec {
     // Instead of one colour, red across and green down (GradientRed, GradientGreen, blue
     // kGradientBlue): smooth, so the codec keeps each pixel within a few levels.
     bool gradient { false };
+    // Instead of one colour, one for each quadrant (kQuadrantColours): a picture that looks
+    // different turned or mirrored any way.
+    bool quadrants { false };
 };
+
+struct Rgb8 {
+    int red, green, blue;
+};
+// Top left, top right, bottom left, bottom right; far apart, so each survives the codec's loss.
+inline constexpr Rgb8 kQuadrantColours[4] = { { 230, 20, 20 }, { 20, 200, 20 }, { 20, 20, 230 }, { 240, 240, 240 } };
 
 int GradientRed(int x, int width);
 int GradientGreen(int y, int height);
@@ -36,6 +45,14 @@ Bytes WithFrameSize(Bytes jpeg, int width, int height);
 Bytes CutInScan(const Bytes& jpeg);
 // The stream with its entropy-coded data overwritten by a byte pattern halfway through.
 Bytes WithCorruptScan(Bytes jpeg);
+// The stream with an APP1 segment holding `body` right after its start-of-image marker.
+Bytes WithApp1(const Bytes& jpeg, const Bytes& body);
+// The body of an APP1 segment as a camera writes it: "Exif\0\0", a TIFF header in little-endian
+// ("II") or big-endian ("MM") byte order, and a first directory with a few tags, among them the
+// orientation.
+Bytes ExifWithOrientation(int orientation, bool bigEndian = false);
+// The stream with an EXIF block recording the orientation.
+Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian = false);
 // The first bytes of a PNG file.
 Bytes PngSignature();
 
