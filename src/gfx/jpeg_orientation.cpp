@@ -1,27 +1,19 @@
 #include "gfx/jpeg_orientation.h"
 
+#include "gfx/jpeg_markers.h"
+
 #include <cstring>
 
 namespace gfx {
 
 namespace {
 
-constexpr std::uint8_t kMarkerStart = 0xFF;
-constexpr std::uint8_t kApp1 = 0xE1;
-constexpr std::uint8_t kStartOfScan = 0xDA;
-constexpr std::uint8_t kEndOfImage = 0xD9;
 constexpr std::uint8_t kExifHeader[] = { 'E', 'x', 'i', 'f', 0, 0 };
 
 constexpr std::uint16_t kTiffMagic = 42;
 constexpr std::uint16_t kOrientationTag = 0x0112;
 constexpr std::uint16_t kTypeShort = 3;
 constexpr std::size_t kEntrySize = 12;
-
-// Markers without a length: restarts, start of image, and the temporary marker.
-bool StandsAlone(std::uint8_t marker)
-{
-    return (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01;
-}
 
 // Reads the TIFF structure's numbers in its own byte order; every read is checked by the caller
 // against the structure's size first.
@@ -100,33 +92,19 @@ int ExifOrientation(std::span<const std::uint8_t> app1)
 
 int JpegOrientation(std::span<const std::uint8_t> s)
 {
-    if (s.size() < 2 || s[0] != kMarkerStart || s[1] != 0xD8)
+    if (s.size() < 2 || s[0] != 0xFF || s[1] != 0xD8)
         return kOrientationUpright;
-    std::size_t pos = 2;
-    // Each step moves past at least one byte, so the walk ends within the stream.
-    while (pos + 1 < s.size()) {
-        if (s[pos] != kMarkerStart || s[pos + 1] == kMarkerStart) {
-            ++pos; // fill bytes, or bytes the decoder skips as it looks for a marker
-            continue;
-        }
-        const std::uint8_t marker = s[pos + 1];
-        if (marker == kStartOfScan || marker == kEndOfImage)
-            break;
-        if (StandsAlone(marker)) {
-            pos += 2;
-            continue;
-        }
-        if (pos + 4 > s.size())
-            break;
-        const std::size_t length = static_cast<std::size_t>(s[pos + 2]) << 8 | s[pos + 3];
-        if (length < 2 || length > s.size() - pos - 2)
-            break;
-        const std::span<const std::uint8_t> body = s.subspan(pos + 4, length - 2);
-        if (marker == kApp1 && body.size() >= sizeof kExifHeader && std::memcmp(body.data(), kExifHeader, sizeof kExifHeader) == 0)
-            return ExifOrientation(body);
-        pos += 2 + length;
-    }
-    return kOrientationUpright;
+    int orientation = kOrientationUpright;
+    WalkJpegSegments(s, [&](const JpegSegment& segment) {
+        if (segment.marker == kJpegStartOfScan || !segment.whole)
+            return SegmentWalk::Stop;
+        const std::span<const std::uint8_t> body = segment.body;
+        if (segment.marker != kJpegApp1 || body.size() < sizeof kExifHeader || std::memcmp(body.data(), kExifHeader, sizeof kExifHeader) != 0)
+            return SegmentWalk::Continue;
+        orientation = ExifOrientation(body);
+        return SegmentWalk::Stop;
+    });
+    return orientation;
 }
 
 }
