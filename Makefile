@@ -5,7 +5,9 @@
 # make bench  build everything and run the benchmarks
 # make build  install what is missing, configure and build everything into build/
 # make deb    install what is missing and build the Debian package build/snowfall_*.deb (the game
-#             is built again, for the package, in build/deb/)
+#             is built again, for the package, in build/deb/); its files are dated by the latest
+#             entry of cmake/debian/changelog, unless SOURCE_DATE_EPOCH is set, so that the same
+#             sources give the same package
 # make fuzz   build and run the picture fuzzer for FUZZ_SECONDS (default 20 minutes; needs clang)
 # make clean  remove build/
 #
