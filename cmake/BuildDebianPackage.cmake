@@ -4,6 +4,10 @@
 # DebianPackage.cmake), builds it with the usual hardening, and lets CPack pack it; the package,
 # snowfall_<version>_<architecture>.deb, is moved to PACKAGE_DIR. A CMAKE_CXX_COMPILER_LAUNCHER in
 # the environment (ccache, say) is used by the build, as by any other.
+#
+# The same sources give the same package, byte for byte, wherever they are built: the times of the
+# files packed are SOURCE_DATE_EPOCH, taken from the latest entry of cmake/debian/changelog unless
+# the builder set it, and the folders of the build are mapped out of the program.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(required BUILD_DIR PACKAGE_DIR)
@@ -24,6 +28,16 @@ function(run what)
     message(FATAL_ERROR "${what} failed (${failed})")
   endif()
 endfunction()
+
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  execute_process(COMMAND dpkg-parsechangelog --file "${source_dir}/cmake/debian/changelog" --show-field Timestamp
+    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+  if(failed OR NOT epoch MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "dpkg-parsechangelog could not read the date of cmake/debian/changelog's latest entry")
+  endif()
+  set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+endif()
+message(STATUS "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 
 file(MAKE_DIRECTORY "${BUILD_DIR}" "${PACKAGE_DIR}")
 run("Configuring the package build" ${CMAKE_COMMAND} -S "${source_dir}" -B "${BUILD_DIR}"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that snowfall needs, and only those that are missing: a second run
-# asks dpkg only, and needs neither root nor the network.
+# asks dpkg only, and needs neither root nor the network. Packages come without what they only
+# recommend (debug symbols, debuggers, Ghostscript and more, which would double the download): what
+# the project does use of those is named below.
 #
 #   install-deps.sh run    what building and running the game need
 #   install-deps.sh deb    that, and what building the Debian package needs
@@ -15,8 +17,8 @@ run_packages=(
     libsdl2-dev libx11-dev libxrandr-dev libxcursor-dev libxext-dev libjpeg62-turbo-dev libfreetype-dev
     libfontconfig-dev
     libxxhash-dev
-    # fonts
-    fonts-wqy-microhei fonts-dejavu-core
+    # fonts, and fontconfig's cache of them, which the game's look-ups by name read
+    fonts-wqy-microhei fonts-dejavu-core fontconfig
 )
 deb_packages=(
     # dpkg-shlibdeps, which finds the package's dependencies, and the tool CPack asks which files
@@ -30,6 +32,8 @@ test_packages=(
     strace valgrind
     # real-window tests: a virtual X server, input, screenshots, X properties
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
+    # ImageMagick's SVG reader, for the install test's check of the scalable icon
+    libmagickcore-6.q16-6-extra
     # the size of the cursor (screenshots leave it out), and a cursor theme that has sizes
     libxfixes-dev adwaita-icon-theme
     # a small window manager and a tool to ask it for window states, for the tests under one
@@ -40,19 +44,14 @@ test_packages=(
     dbus-x11
     # a FUSE file system, on which the game gets no read lease on its pictures
     bindfs
+    # the package checker, and hardening-check (from devscripts)
+    lintian devscripts
 )
-# Installed without the packages they only recommend, which would more than double what they
-# bring: the package checker, and hardening-check (from devscripts).
-test_packages_without_recommends=(lintian devscripts)
 
-packages_without_recommends=()
 case "${1:-test}" in
 run) packages=("${run_packages[@]}") ;;
 deb) packages=("${run_packages[@]}" "${deb_packages[@]}") ;;
-test)
-    packages=("${run_packages[@]}" "${deb_packages[@]}" "${test_packages[@]}")
-    packages_without_recommends=("${test_packages_without_recommends[@]}")
-    ;;
+test) packages=("${run_packages[@]}" "${deb_packages[@]}" "${test_packages[@]}") ;;
 *)
     echo "usage: $0 [run|deb|test]" >&2
     exit 2
@@ -72,35 +71,26 @@ missing_of()
 }
 
 mapfile -t missing < <(missing_of "${packages[@]}")
-mapfile -t missing_without_recommends < <(missing_of "${packages_without_recommends[@]}")
-if [[ ${#missing[@]} -eq 0 && ${#missing_without_recommends[@]} -eq 0 ]]; then
+if [[ ${#missing[@]} -eq 0 ]]; then
     exit 0
 fi
-missing_all=("${missing[@]}" "${missing_without_recommends[@]}")
 
-echo "install-deps: installing ${missing_all[*]}" >&2
+echo "install-deps: installing ${missing[*]}" >&2
 
 if ! command -v apt-get >/dev/null 2>&1; then
-    echo "install-deps: apt-get not found; please install: ${missing_all[*]}" >&2
+    echo "install-deps: apt-get not found; please install: ${missing[*]}" >&2
     exit 1
 fi
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
     if ! command -v sudo >/dev/null 2>&1; then
-        echo "install-deps: not root and sudo not found; please install: ${missing_all[*]}" >&2
+        echo "install-deps: not root and sudo not found; please install: ${missing[*]}" >&2
         exit 1
     fi
     sudo=(sudo)
 fi
 
-# Through env, since sudo does not pass the environment on. Recommended packages are wanted:
-# xvfb-run, for one, needs xauth, which xvfb only recommends.
+# Through env, since sudo does not pass the environment on.
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-if [[ ${#missing[@]} -gt 0 ]]; then
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
-if [[ ${#missing_without_recommends[@]} -gt 0 ]]; then
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-        "${missing_without_recommends[@]}"
-fi
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -3,7 +3,8 @@
 # finds no error and no warning (where lintian is installed), the control fields, every file
 # owned by root, and the unpacked tree: the stripped and hardened game in /usr/games, the menu
 # entry starting it in the sample folder, the compressed manual page and changelog, and the
-# machine-readable copyright file.
+# machine-readable copyright file. The package is built a second time, in another folder, and must
+# come out the same byte for byte, its files dated by the latest changelog entry.
 set -euo pipefail
 
 if [[ $# -ne 2 ]]; then
@@ -21,12 +22,21 @@ fail()
     exit 1
 }
 
-for tool in cmake dpkg-deb dpkg-shlibdeps readelf hardening-check; do
+for tool in cmake dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf hardening-check; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh test installs it)"
 done
 
-cmake -DBUILD_DIR="$tmp/build" -DPACKAGE_DIR="$tmp" -P "$source_dir/cmake/BuildDebianPackage.cmake" \
-    >"$tmp/build.log" 2>&1 || fail "the package build failed: $(tail -n 20 "$tmp/build.log")"
+# Builds the package in BUILD_DIR and moves it to PACKAGE_DIR, with no SOURCE_DATE_EPOCH of the
+# caller's: the build takes it from the changelog.
+build_package()
+{
+    local build_dir=$1 package_dir=$2
+    env -u SOURCE_DATE_EPOCH cmake -DBUILD_DIR="$build_dir" -DPACKAGE_DIR="$package_dir" \
+        -P "$source_dir/cmake/BuildDebianPackage.cmake" >"$tmp/build.log" 2>&1 \
+        || fail "the package build in $build_dir failed: $(tail -n 20 "$tmp/build.log")"
+}
+
+build_package "$tmp/build" "$tmp"
 packages=("$tmp"/snowfall_*.deb)
 [[ ${#packages[@]} -eq 1 && -f "${packages[0]}" ]] || fail "expected one package, found: ${packages[*]}"
 deb=${packages[0]}
@@ -57,9 +67,28 @@ for package in libc6 libsdl2-2.0-0 libjpeg62-turbo libfreetype6 libfontconfig1 l
         || fail "Depends does not name $package: $depends"
 done
 
-dpkg-deb --contents "$deb" >"$tmp/contents"
+TZ=UTC dpkg-deb --contents "$deb" >"$tmp/contents"
 awk '$2 != "root/root" { bad = 1; print } END { exit bad }' "$tmp/contents" >"$tmp/not-root" \
     || fail "files not owned by root: $(cat "$tmp/not-root")"
+# Every file is dated by the latest changelog entry, not by the build.
+epoch=$(dpkg-parsechangelog --file "$source_dir/cmake/debian/changelog" --show-field Timestamp)
+dated=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
+awk -v dated="$dated" '$4 " " $5 != dated { bad = 1; print } END { exit bad }' "$tmp/contents" >"$tmp/misdated" \
+    || fail "files not dated $dated, the changelog's: $(cat "$tmp/misdated")"
+
+# Built again elsewhere, the package is the same file.
+mkdir "$tmp/again"
+build_package "$tmp/build-again" "$tmp/again"
+again=("$tmp"/again/snowfall_*.deb)
+[[ -f "${again[0]}" ]] || fail "the second build made no package"
+first_sum=$(sha256sum <"$deb")
+second_sum=$(sha256sum <"${again[0]}")
+if [[ "$first_sum" != "$second_sum" ]]; then
+    dpkg-deb --raw-extract "$deb" "$tmp/unpacked-first"
+    dpkg-deb --raw-extract "${again[0]}" "$tmp/unpacked-again"
+    fail "two builds of the same sources differ: $(diff -r "$tmp/unpacked-first" "$tmp/unpacked-again" | head -n 20)"
+fi
+echo "built twice: the same package, sha256 ${first_sum%% *}"
 
 root=$tmp/root
 dpkg-deb --extract "$deb" "$root"
