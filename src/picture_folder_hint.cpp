@@ -26,8 +26,10 @@ std::string SampleFolder(const std::string& executablePath)
 {
     const fs::path programFolder = fs::path(executablePath).parent_path();
     // /usr/games/snowfall and /usr/local/bin/snowfall install their samples under ../share; a
-    // game built in build/ of the source tree finds them in ../pictures.
-    for (const fs::path& candidate : { programFolder / ".." / "share" / "snowfall" / "pictures", programFolder / ".." / "pictures" }) {
+    // game built in the source tree (build/ or build/game/) finds them in its pictures/ folder.
+    const fs::path candidates[] = { programFolder / ".." / "share" / "snowfall" / "pictures", programFolder / ".." / "pictures",
+        programFolder / ".." / ".." / "pictures" };
+    for (const fs::path& candidate : candidates) {
         if (HoldsAPicture(candidate))
             return fs::weakly_canonical(candidate).string();
     }
