@@ -267,8 +267,8 @@ describe_machine()
     local memory model
     memory=$(awk '/^MemTotal:/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
     model=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-    echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'); machine: $(nproc) cores ($model), $memory memory;" \
-        "load average at start: $(cut -d ' ' -f 1-3 /proc/loadavg)."
+    echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'); commit: $(git -C "$BENCH_DIR" rev-parse --short HEAD 2>/dev/null || echo unknown);" \
+        "machine: $(nproc) cores ($model), $memory memory; load average at start: $(cut -d ' ' -f 1-3 /proc/loadavg)."
 }
 
 # Prints a table row; the cells are given in order.
