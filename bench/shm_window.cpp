@@ -10,6 +10,7 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +73,11 @@ ShmWindow::ShmWindow()
     place.height = area.h;
     XSetWMNormalHints(display, m_window, &place);
     XStoreName(display, m_window, "physical_floor");
+    // Names the process that shows the window, as SDL does for the game's, so that tools that find
+    // a window by its program's process id find this one too.
+    const long pid = getpid();
+    XChangeProperty(display, m_window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(&pid), 1);
     AskForNoDecorations(display, m_window);
     XGCValues values {};
     values.graphics_exposures = False;
