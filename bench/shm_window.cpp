@@ -132,7 +132,7 @@ void ShmWindow::Present(std::span<const gfx::Rect> rects)
         box = box.Union(r.Intersect(bounds));
     if (box.Empty())
         return;
-    // The bands lie within the box, so they need no cutting to the window of their own.
+    // Each band is cut to the window on its own: cut bands keep their y-x order.
     m_clip.clear();
     for (const gfx::Rect& band : m_bands.Cut(rects)) {
         const gfx::Rect r = band.Intersect(bounds);

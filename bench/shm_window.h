@@ -20,7 +20,8 @@
 class ShmWindow {
 public:
     // Throws std::runtime_error when there is no display, its pixels are not 32-bit 0x00RRGGBB
-    // words, or it does not share memory with this process.
+    // words, or it does not speak MIT-SHM; a server that cannot attach the segment (one on another
+    // machine) ends the program with an X error.
     ShmWindow();
     ~ShmWindow();
     ShmWindow(const ShmWindow&) = delete;
