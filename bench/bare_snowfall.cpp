@@ -5,8 +5,7 @@
 
 namespace {
 
-constexpr int DiscCount = 50;
-constexpr int DiscSize = 10;
+constexpr int DiscSize = FallingDiscs::Size;
 constexpr std::uint32_t White = 0xFFFFFF;
 
 // The columns [left, right) that a 10x10 disc covers in each of its rows.
@@ -29,13 +28,10 @@ BareSnowfall::BareSnowfall(std::vector<std::uint32_t> background, int width, int
     , m_screen(m_background.begin(), m_background.end(), Pixels::allocator_type(gfx::PixelRole::PaintTarget))
     , m_width(width)
     , m_height(height)
-    , m_engine(seed)
+    , m_discs(width, height, seed)
 {
-    for (int i = 0; i < DiscCount; ++i) {
-        int top = Random(m_height);
-        m_discs.push_back({ Random(m_width), top });
-        DrawDisc(m_discs.back());
-    }
+    for (const FallingDiscs::Disc& d : m_discs.Discs())
+        DrawDisc(d);
 }
 
 void BareSnowfall::RestoreBackground(const Rect& r)
@@ -47,7 +43,7 @@ void BareSnowfall::RestoreBackground(const Rect& r)
     }
 }
 
-void BareSnowfall::DrawDisc(const Disc& d)
+void BareSnowfall::DrawDisc(const FallingDiscs::Disc& d)
 {
     for (int row = 0; row < DiscSize; ++row) {
         int y = d.top + row;
@@ -63,25 +59,20 @@ void BareSnowfall::DrawDisc(const Disc& d)
 void BareSnowfall::Tick()
 {
     m_presented.clear();
+    m_discs.Tick();
     // All old places are cleared before any disc is drawn, so that a disc is never wiped out by
     // the background put back under a neighbour that overlapped it.
-    for (Disc& d : m_discs) {
-        Rect old { d.left, d.top, DiscSize, DiscSize };
+    for (const FallingDiscs::Move& m : m_discs.Moves()) {
+        Rect old { m.from.left, m.from.top, DiscSize, DiscSize };
         RestoreBackground(old);
-        d.top += Random(10);
-        int rightward = Random(10);
-        int leftward = Random(10);
-        d.left += rightward - leftward;
-        if (d.top + DiscSize > m_height) {
-            d.top = 0;
-            d.left = Random(800);
+        if (m.wrapped) {
             m_presented.push_back(old);
-            m_presented.push_back({ d.left, d.top, DiscSize, DiscSize });
+            m_presented.push_back({ m.to.left, m.to.top, DiscSize, DiscSize });
             continue;
         }
-        int x0 = std::min(old.x, d.left), y0 = std::min(old.y, d.top);
-        m_presented.push_back({ x0, y0, std::max(old.x, d.left) + DiscSize - x0, std::max(old.y, d.top) + DiscSize - y0 });
+        int x0 = std::min(old.x, m.to.left), y0 = std::min(old.y, m.to.top);
+        m_presented.push_back({ x0, y0, std::max(old.x, m.to.left) + DiscSize - x0, std::max(old.y, m.to.top) + DiscSize - y0 });
     }
-    for (const Disc& d : m_discs)
+    for (const FallingDiscs::Disc& d : m_discs.Discs())
         DrawDisc(d);
 }

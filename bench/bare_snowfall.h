@@ -1,9 +1,9 @@
 #pragma once
 
+#include "falling_discs.h"
 #include "gfx/large_page_allocator.h"
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 // The snowfall tick's pixel work done the plainest way, with no window system or controls: fifty
@@ -33,19 +33,13 @@ public:
     const Pixels& Screen() const { return m_screen; }
 
 private:
-    struct Disc {
-        int left, top;
-    };
-
-    int Random(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_engine); }
     void RestoreBackground(const Rect& r);
-    void DrawDisc(const Disc& d);
+    void DrawDisc(const FallingDiscs::Disc& d);
 
     Pixels m_background;
     Pixels m_screen;
     int m_width;
     int m_height;
-    std::mt19937 m_engine;
-    std::vector<Disc> m_discs;
+    FallingDiscs m_discs;
     std::vector<Rect> m_presented;
 };

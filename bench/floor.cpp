@@ -1,13 +1,13 @@
-// floor: the least an SDL2 program has to do to show what the game shows, as the reference the
-// game's CPU time, memory and start-up are measured against. It opens the same borderless window
-// over the desktop work area, fills it, and then wakes on the game's two timer deadlines (every
-// 125 ms and every 250 ms) to draw and present one flake-sized square, and nothing else.
+// floor: the least an SDL2 program has to do to show a window like the game's, as the reference
+// for what the toolkit brings along whatever is drawn: the game's wake-ups, system calls, memory
+// and start-up are measured against it (its CPU time against physical_floor, which does the
+// game's drawing). It opens the same borderless window over the desktop work area, fills it, and
+// then wakes on the game's two timer deadlines (every 125 ms and every 250 ms) to draw and present
+// one flake-sized square, and nothing else.
 //
-// Usage: floor [--decode <picture.jpg>] [--flakes <count>x<size>]
+// Usage: floor [--decode <picture.jpg>]
 //   With --decode the picture is decoded once at full size, kept for the whole run (as the game
 //   keeps its background), and copied into the window before it is first presented.
-//   With --flakes each wake draws and presents <count> squares of <size> pixels instead of one
-//   of 10: the damage of a game drawn at a high-density display's scale.
 //
 // Any key, a mouse press or a quit request (SIGINT, SIGTERM) ends it with exit code 0.
 #include "decode_jpeg.h"
@@ -22,15 +22,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
-
-// How much each wake draws: one flake, or as much as --flakes asks.
-struct Damage {
-    int count { 1 };
-    int size { 10 };
-};
 
 // The game's two timers: the snowfall and the player picture.
 struct Wake {
@@ -44,22 +37,19 @@ int Fail(const char* what)
     return 1;
 }
 
-// Draws flake-sized squares, somewhere new each time, and presents only those squares.
-bool DrawFlakes(SDL_Window* window, int& count, Damage damage)
+constexpr int FlakeSize = 10;
+
+// Draws a flake-sized square, somewhere new each time, and presents only that square.
+bool DrawFlake(SDL_Window* window, int& count)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface)
         return false;
-    std::vector<SDL_Rect> rects;
-    for (int i = 0; i < damage.count; ++i) {
-        ++count;
-        rects.push_back({ (count * 37) % std::max(1, surface->w - damage.size), (count * 23) % std::max(1, surface->h - damage.size),
-            damage.size, damage.size });
-        Uint32 colour = count % 2 == 0 ? SDL_MapRGB(surface->format, 255, 255, 255) : SDL_MapRGB(surface->format, 40, 60, 90);
-        if (SDL_FillRect(surface, &rects.back(), colour) != 0)
-            return false;
-    }
-    return SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0;
+    ++count;
+    const SDL_Rect rect { (count * 37) % std::max(1, surface->w - FlakeSize), (count * 23) % std::max(1, surface->h - FlakeSize),
+        FlakeSize, FlakeSize };
+    Uint32 colour = count % 2 == 0 ? SDL_MapRGB(surface->format, 255, 255, 255) : SDL_MapRGB(surface->format, 40, 60, 90);
+    return SDL_FillRect(surface, &rect, colour) == 0 && SDL_UpdateWindowSurfaceRects(window, &rect, 1) == 0;
 }
 
 bool EndsProgram(const SDL_Event& event)
@@ -69,7 +59,7 @@ bool EndsProgram(const SDL_Event& event)
 
 // Sleeps in SDL_WaitEventTimeout until the next deadline, so that the program uses no CPU time
 // between wakes; deadlines that passed meanwhile merge into one wake, as the game's timers do.
-int RunLoop(SDL_Window* window, Damage damage)
+int RunLoop(SDL_Window* window)
 {
     Uint64 start = SDL_GetTicks64();
     std::array<Wake, 2> wakes { { { 125, start + 125 }, { 250, start + 250 } } };
@@ -80,7 +70,7 @@ int RunLoop(SDL_Window* window, Damage damage)
             if (now < wake.dueMs)
                 continue;
             wake.dueMs += ((now - wake.dueMs) / wake.intervalMs + 1) * wake.intervalMs;
-            if (!DrawFlakes(window, flakes, damage))
+            if (!DrawFlake(window, flakes))
                 return Fail("drawing a flake");
         }
         Uint64 next = std::min(wakes[0].dueMs, wakes[1].dueMs);
@@ -90,7 +80,7 @@ int RunLoop(SDL_Window* window, Damage damage)
     }
 }
 
-int ShowWindow(const std::optional<DecodedPicture>& picture, Damage damage)
+int ShowWindow(const std::optional<DecodedPicture>& picture)
 {
     SDL_Rect area;
     if (SDL_GetDisplayUsableBounds(0, &area) != 0)
@@ -116,7 +106,7 @@ int ShowWindow(const std::optional<DecodedPicture>& picture, Damage damage)
     if (code == 0 && SDL_UpdateWindowSurface(window) != 0)
         code = Fail("SDL_UpdateWindowSurface");
     if (code == 0)
-        code = RunLoop(window, damage);
+        code = RunLoop(window);
     SDL_DestroyWindow(window);
     return code;
 }
@@ -126,7 +116,6 @@ int ShowWindow(const std::optional<DecodedPicture>& picture, Damage damage)
 int main(int argc, char** argv)
 {
     std::optional<DecodedPicture> picture;
-    Damage damage;
     for (int i = 1; i < argc; i += 2) {
         const std::string_view option = argv[i];
         if (i + 1 < argc && option == "--decode") {
@@ -136,11 +125,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "floor: %s\n", e.what());
                 return 1;
             }
-        } else if (i + 1 < argc && option == "--flakes" && std::sscanf(argv[i + 1], "%dx%d", &damage.count, &damage.size) == 2
-            && damage.count > 0 && damage.size > 0) {
-            continue;
         } else {
-            std::fprintf(stderr, "usage: floor [--decode <picture.jpg>] [--flakes <count>x<size>]\n");
+            std::fprintf(stderr, "usage: floor [--decode <picture.jpg>]\n");
             return 2;
         }
     }
@@ -152,7 +138,7 @@ int main(int argc, char** argv)
     desktop::KeepDbusFromStartingABus();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return Fail("SDL_Init");
-    int code = ShowWindow(picture, damage);
+    int code = ShowWindow(picture);
     SDL_Quit();
     return code;
 }

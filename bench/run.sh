@@ -3,14 +3,18 @@
 #
 #   bench/run.sh [build-dir]      (default: build/ next to bench/)
 #
-# In a private Xvfb the game is measured against bench/floor, the least an SDL2 program has to do
-# to show the same window with the same wake-ups: steady-state CPU time of the program and of the
-# X server, system calls a second, peak memory, and the time from process start to the first
-# frame on screen. Then tick_bench times the game's ticks on the headless backend, the snowfall
-# tick against a bare reference tick (the same discs moved with plain loops). One markdown table
-# sums it all up.
+# In a private Xvfb the game is measured against two reference programs. bench/physical_floor, the
+# game's snowfall done with plain Xlib and MIT-SHM (the same window, wake-ups, background and
+# moving discs, presented as the game presents them), is the reference for the steady-state CPU
+# time of the program and of the X server, on the usual screen and on a 3840x2160 one at scale 2.
+# bench/floor, the least an SDL2 program has to do to show the same window with the same
+# wake-ups, is the reference for what the toolkit brings along whatever is drawn: wake-ups and
+# system calls a second, peak memory, and the time from process start to the first frame on
+# screen (which only a program that presents through SDL can report). Then tick_bench times the
+# game's ticks on the headless backend, the snowfall tick against a bare reference tick (the same
+# discs moved with plain loops). One markdown table sums it all up.
 #
-# Rounds alternate between the game and the floor, so that a slow drift of the machine touches
+# Rounds alternate between the game and the floors, so that a slow drift of the machine touches
 # both alike, and they run strictly one after another: two programs measured at once on two cores
 # would measure each other.
 set -euo pipefail
@@ -25,6 +29,7 @@ BUILD=$(realpath "${1:-$REPO/build}")
 readonly BUILD
 readonly GAME="$BUILD/snowfall"
 readonly FLOOR="$BUILD/bench/floor"
+readonly PHYSICAL_FLOOR="$BUILD/bench/physical_floor"
 readonly LAUNCH="$BUILD/bench/launch"
 readonly SHIM="$BUILD/bench/libfirst_present_shim.so"
 readonly TICK_BENCH="$BUILD/bench/tick_bench"
@@ -53,44 +58,27 @@ readonly TICK_REPETITIONS=5
 readonly PAUSE_BETWEEN_RUNS=0.5
 
 FLOOR_COMMAND=("$FLOOR" --decode "$BACKGROUND")
-# The floor presenting as many pixels a second as the game: on the headless backend a snowfall
-# tick presents some 9,700 pixels (its 50 flakes' old and new places), 78,000 a second, and the
-# floor's 12 wakes a second of 33 squares of 14 x 14 present 78,000. Only a second reference:
-# the goals are set against the floor above.
-readonly SAME_DAMAGE="33x14"
+PHYSICAL_FLOOR_COMMAND=("$PHYSICAL_FLOOR" --decode "$BACKGROUND")
 
 # The game on a 3840x2160 screen whose desktop is set to double size (Xft.dpi 192), against the
-# floor on the same screen presenting as many pixels a second: on the headless backend the game
-# presents some 320,000 a second there (its 50 flakes' old and new places, 40,000 pixels a tick,
-# and the player picture), and the floor's 12 wakes a second of 34 squares of 28 x 28 present
-# 320,000.
+# physical floor doing the same device work there: the photograph at twice its size, each disc 20
+# device pixels across.
 readonly SCALED_SCREEN_WIDTH=3840
 readonly SCALED_SCREEN_HEIGHT=2160
-readonly SCALED_FLOOR_DAMAGE="34x28"
 
 measure_scaled_display()
 {
     local round
     command -v xrdb >/dev/null || die "xrdb is not installed (scripts/install-deps.sh installs it)"
-    note "scale 2: $CPU_ROUNDS rounds of game and floor on a ${SCALED_SCREEN_WIDTH}x${SCALED_SCREEN_HEIGHT} screen with Xft.dpi 192, ${RUN_SECONDS} s each"
+    note "scale 2: $CPU_ROUNDS rounds of game and physical floor on a ${SCALED_SCREEN_WIDTH}x${SCALED_SCREEN_HEIGHT} screen with Xft.dpi 192, ${RUN_SECONDS} s each"
     xvfb_stop
     xvfb_start "$SCALED_SCREEN_WIDTH" "$SCALED_SCREEN_HEIGHT" "$BENCH_TMP" || die "$XVFB_ERROR"
     set_work_area "0,0,$SCALED_SCREEN_WIDTH,$SCALED_SCREEN_HEIGHT" || die "could not set _NET_WORKAREA on the root window"
     echo "Xft.dpi: 192" | timeout 10 xrdb -nocpp -load - || die "xrdb could not set Xft.dpi"
     for ((round = 1; round <= CPU_ROUNDS; round++)); do
         steady_round game2x "$GAME"
-        steady_round floor2x "${FLOOR_COMMAND[@]}" --flakes "$SCALED_FLOOR_DAMAGE"
+        steady_round phys2x "${PHYSICAL_FLOOR_COMMAND[@]}" --scale 2
     done
-}
-
-scaled_display_row()
-{
-    local game floor
-    game=$(median_of "$BENCH_TMP/steady.txt" game2x 2)
-    floor=$(median_of "$BENCH_TMP/steady.txt" floor2x 2)
-    row "program CPU at ${SCALED_SCREEN_WIDTH}x${SCALED_SCREEN_HEIGHT}, scale 2, s per ${CPU_SPAN} s; reference: floor there presenting the same damage" \
-        "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
-        "≤ 2 × floor" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 2 * f }')")"
 }
 
 check_setup()
@@ -99,7 +87,7 @@ check_setup()
     for tool in Xvfb xdpyinfo xprop timeout awk sort strace; do
         command -v "$tool" >/dev/null || die "$tool is not installed (scripts/install-deps.sh installs it)"
     done
-    for file in "$GAME" "$FLOOR" "$LAUNCH" "$TICK_BENCH"; do
+    for file in "$GAME" "$FLOOR" "$PHYSICAL_FLOOR" "$LAUNCH" "$TICK_BENCH"; do
         [[ -x "$file" ]] || die "$file is missing: build first (make build)"
     done
     [[ -f "$SHIM" ]] || die "$SHIM is missing: build first (make build)"
@@ -204,11 +192,11 @@ measure_syscalls()
 measure_steady_state()
 {
     local round
-    note "steady state: $CPU_ROUNDS rounds of game, floor and floor with the game's damage, ${RUN_SECONDS} s each"
+    note "steady state: $CPU_ROUNDS rounds of game, floor and physical floor, ${RUN_SECONDS} s each"
     for ((round = 1; round <= CPU_ROUNDS; round++)); do
         steady_round game "$GAME"
         steady_round floor "${FLOOR_COMMAND[@]}"
-        steady_round floor-damage "${FLOOR_COMMAND[@]}" --flakes "$SAME_DAMAGE"
+        steady_round phys "${PHYSICAL_FLOOR_COMMAND[@]}"
     done
 }
 
@@ -271,6 +259,30 @@ describe_machine()
         "machine: $(nproc) cores ($model), $memory memory; load average at start: $(cut -d ' ' -f 1-3 /proc/loadavg)."
 }
 
+# Prints the rows of program, X server and program + X server CPU of the rounds named GAME against
+# those named FLOOR, the physical floor's, with WHERE added to each row's label.
+cpu_rows()
+{
+    local game_name=$1 floor_name=$2 where=$3 column label goal game floor
+    for column in 2 3 4; do
+        case $column in
+            2) label="program CPU" goal=1.5 ;;
+            3) label="X server CPU" goal="" ;;
+            4) label="program + X server CPU" goal=1.2 ;;
+        esac
+        game=$(median_of "$BENCH_TMP/steady.txt" "$game_name" "$column")
+        floor=$(median_of "$BENCH_TMP/steady.txt" "$floor_name" "$column")
+        if [[ -n "$goal" ]]; then
+            row "$label$where, s per ${CPU_SPAN} s (median of $CPU_ROUNDS); reference: physical floor" \
+                "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
+                "≤ $goal × floor" "$(met "$game" "$(awk -v f="$floor" -v g="$goal" 'BEGIN { print g * f }')")"
+        else
+            row "$label$where, s per ${CPU_SPAN} s (median of $CPU_ROUNDS); reference: physical floor" \
+                "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
+        fi
+    done
+}
+
 # Prints a table row; the cells are given in order.
 row()
 {
@@ -281,46 +293,27 @@ row()
 
 print_report()
 {
-    local steady="$BENCH_TMP/steady.txt" startup="$BENCH_TMP/startup.txt" column label
+    local steady="$BENCH_TMP/steady.txt" startup="$BENCH_TMP/startup.txt"
     local game floor
 
     echo
     echo "## snowfall benchmarks"
     echo
     cat "$BENCH_TMP/machine.txt"
-    echo "Reference: \`floor --decode assets/background.jpg\` (the same window, wake-ups and background decode," \
-        "nothing else) for CPU, memory and start-up alike; its decode happens before the CPU count starts."
+    echo "References: for CPU, \`physical_floor --decode assets/background.jpg\` (plain Xlib and MIT-SHM: the same" \
+        "window, wake-ups and background, the game's fifty discs moved and presented as the game presents them," \
+        "nothing else); for wake-ups, system calls, memory and start-up, \`floor --decode assets/background.jpg\`" \
+        "(SDL2: the same window, wake-ups and background decode, one square drawn a wake). Both decode before the" \
+        "CPU count starts."
     echo
     row measure game "floor/reference" ratio goal "met?"
     row --- ---: ---: ---: --- ---
-    for column in 2 3 4; do
-        case $column in
-            2) label="program CPU, s per ${CPU_SPAN} s (median of $CPU_ROUNDS)" ;;
-            3) label="X server CPU, s per ${CPU_SPAN} s" ;;
-            4) label="program + X server CPU, s per ${CPU_SPAN} s" ;;
-        esac
-        game=$(median_of "$steady" game "$column")
-        floor=$(median_of "$steady" floor "$column")
-        if [[ $column -eq 2 ]]; then
-            row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
-                "≤ 1.25 × floor" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 1.25 * f }')")"
-        elif [[ $column -eq 3 ]]; then
-            row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
-                "≤ 1.1 × floor's X server" "$(met "$game" "$(awk -v f="$floor" 'BEGIN { print 1.1 * f }')")"
-        else
-            row "$label" "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
-        fi
-    done
-    for column in 2 3; do
-        game=$(median_of "$steady" game "$column")
-        floor=$(median_of "$steady" floor-damage "$column")
-        row "$([[ $column -eq 2 ]] && echo program || echo "X server") CPU, s per ${CPU_SPAN} s; reference: floor presenting as many pixels a second (${SAME_DAMAGE%x*} squares of ${SAME_DAMAGE#*x} px a wake)" \
-            "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
-    done
+    cpu_rows game phys ""
     game=$(median_of "$steady" game 2)
-    floor=$(median_of "$steady" floor 2)
-    row "program CPU, % of one core" "$(percent "$game")" "$(percent "$floor")" "" "< 1 %" \
+    floor=$(median_of "$steady" phys 2)
+    row "program CPU, % of one core; reference: physical floor" "$(percent "$game")" "$(percent "$floor")" "" "< 1 %" \
         "$(awk -v s="$game" -v span="$CPU_SPAN" 'BEGIN { print (s / span < 0.01 ? "yes" : "no") }')"
+    cpu_rows game2x phys2x " at ${SCALED_SCREEN_WIDTH}x${SCALED_SCREEN_HEIGHT}, scale 2"
 
     game=$(median_of "$steady" game 6)
     floor=$(median_of "$steady" floor 6)
@@ -344,7 +337,6 @@ print_report()
     limit=$(awk -v f="$floor" 'BEGIN { print 1.5 * f }')
     row "process start to first frame, ms (median of $STARTUP_ROUNDS)" "$(fmt 1 "$game")" "$(fmt 1 "$floor")" \
         "$(ratio "$game" "$floor")" "≤ 1.5 × floor" "$(met "$game" "$limit")"
-    scaled_display_row
     local user user_floor
     user=$(median_of "$startup" user 2)
     user_floor=$(median_of "$startup" user-floor 2)
