@@ -1,7 +1,7 @@
 // The program's start: the application object, the game window, the message loop, the exit code.
 #include "command_line.h"
 #include "desktop/desktop.h"
-#include "desktop/sdl_backend.h"
+#include "platform/sdl_backend.h"
 #include "desktop/standard_streams.h"
 #include "forms/application.h"
 #include "forms/executable_path.h"

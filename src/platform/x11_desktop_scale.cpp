@@ -1,4 +1,4 @@
-#include "desktop/x11_desktop_scale.h"
+#include "platform/x11_desktop_scale.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

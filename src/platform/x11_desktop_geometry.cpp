@@ -1,6 +1,6 @@
-#include "desktop/x11_desktop_geometry.h"
+#include "platform/x11_desktop_geometry.h"
 
-#include "desktop/primary_work_area.h"
+#include "platform/primary_work_area.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,5 +1,5 @@
 // Which rectangle the game window fills on one or several monitors.
-#include "desktop/primary_work_area.h"
+#include "platform/primary_work_area.h"
 #include "support/gfx_printers.h"
 
 #include <gtest/gtest.h>

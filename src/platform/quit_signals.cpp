@@ -1,4 +1,4 @@
-#include "desktop/quit_signals.h"
+#include "platform/quit_signals.h"
 
 #include "desktop/loop_wake.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/primary_work_area.h"
+#include "platform/primary_work_area.h"
 
 #include <algorithm>
 

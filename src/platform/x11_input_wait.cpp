@@ -1,4 +1,4 @@
-#include "desktop/x11_input_wait.h"
+#include "platform/x11_input_wait.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

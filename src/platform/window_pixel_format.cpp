@@ -1,4 +1,4 @@
-#include "desktop/window_pixel_format.h"
+#include "platform/window_pixel_format.h"
 
 #include <bit>
 #include <cstring>

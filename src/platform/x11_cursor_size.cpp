@@ -1,4 +1,4 @@
-#include "desktop/x11_cursor_size.h"
+#include "platform/x11_cursor_size.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xcursor/Xcursor.h>

@@ -1,7 +1,7 @@
 // SIGINT and SIGTERM become a quit request that wakes the loop; a signal the program was started
 // with ignored stays ignored.
 #include "desktop/loop_wake.h"
-#include "desktop/quit_signals.h"
+#include "platform/quit_signals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "desktop/x11_presenter.h"
+#include "platform/x11_presenter.h"
 
-#include "desktop/x11_error_filter.h"
+#include "platform/x11_error_filter.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

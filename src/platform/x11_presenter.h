@@ -1,10 +1,10 @@
 #pragma once
 
 #include "desktop/rect_bands.h"
-#include "desktop/window_pixel_format.h"
 #include "gfx/bitmap.h"
 #include "gfx/pixel_view.h"
 #include "gfx/rect.h"
+#include "platform/window_pixel_format.h"
 
 #include <memory>
 #include <span>

@@ -1,5 +1,5 @@
 // The window formats the frame is converted into at present time, and the ones refused.
-#include "desktop/window_pixel_format.h"
+#include "platform/window_pixel_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "desktop/sdl_key_map.h"
+#include "platform/sdl_key_map.h"
 
 #include "desktop/input_event.h"
 

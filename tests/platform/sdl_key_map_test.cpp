@@ -1,6 +1,6 @@
 // Which virtual-key code the program sees for a key that SDL reports.
 #include "desktop/input_event.h"
-#include "desktop/sdl_key_map.h"
+#include "platform/sdl_key_map.h"
 
 #include <SDL.h>
 

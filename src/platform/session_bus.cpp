@@ -1,4 +1,4 @@
-#include "desktop/session_bus.h"
+#include "platform/session_bus.h"
 
 #include <cstdlib>
 #include <string>

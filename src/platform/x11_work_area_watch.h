@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/x11_desktop_scale.h"
+#include "platform/x11_desktop_scale.h"
 #include "gfx/rect.h"
 
 namespace desktop {

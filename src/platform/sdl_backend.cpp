@@ -1,14 +1,14 @@
-#include "desktop/sdl_backend.h"
+#include "platform/sdl_backend.h"
 
-#include "desktop/primary_work_area.h"
-#include "desktop/quit_signals.h"
-#include "desktop/session_bus.h"
-#include "desktop/sdl_key_map.h"
-#include "desktop/x11_cursor_size.h"
-#include "desktop/x11_error_filter.h"
-#include "desktop/x11_input_wait.h"
-#include "desktop/x11_presenter.h"
-#include "desktop/x11_work_area_watch.h"
+#include "platform/primary_work_area.h"
+#include "platform/quit_signals.h"
+#include "platform/session_bus.h"
+#include "platform/sdl_key_map.h"
+#include "platform/x11_cursor_size.h"
+#include "platform/x11_error_filter.h"
+#include "platform/x11_input_wait.h"
+#include "platform/x11_presenter.h"
+#include "platform/x11_work_area_watch.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
-#include "desktop/x11_work_area_watch.h"
+#include "platform/x11_work_area_watch.h"
 
-#include "desktop/x11_desktop_geometry.h"
+#include "platform/x11_desktop_geometry.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "desktop/x11_error_filter.h"
+#include "platform/x11_error_filter.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
