@@ -375,7 +375,7 @@ void SdlBackend::FollowWindowState(const SDL_Event& event)
         return;
     m_maximisedPlace.reset();
     if (m_presenter)
-        m_presenter->LeaveFullScreen();
+        m_presenter->WindowManager().LeaveFullScreen();
     if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED))
         SDL_MaximizeWindow(m_window);
 }
@@ -386,7 +386,7 @@ InputEvent SdlBackend::Noted(const InputEvent& event)
         m_windowRect = event.place;
         // Asked of the window manager here, as it places the window, not at every layout.
         m_maximisedPlace.reset();
-        if (m_presenter && m_presenter->MaximisedByWindowManager())
+        if (m_presenter && m_presenter->WindowManager().MaximisedByWindowManager())
             m_maximisedPlace = event.place;
     }
     return event;
@@ -440,7 +440,7 @@ void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)
     if (m_presenter) {
         try {
             m_presenter->Attach(m_window);
-            m_presenter->SetLegacyTitle(title);
+            m_presenter->WindowManager().SetLegacyTitle(title);
             m_presenter->Resize(screenRect.w, screenRect.h);
             m_inputWait = std::make_unique<X11InputWait>(m_window);
             m_sdlActiveUntilMs = NowMs() + SdlActiveSpanMs;
@@ -490,7 +490,7 @@ void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
         m_presenter->Resize(screenRect.w, screenRect.h);
     // A window manager moves or sizes no full-screen window.
     if ((moved || sized) && m_presenter)
-        m_presenter->LeaveFullScreen();
+        m_presenter->WindowManager().LeaveFullScreen();
     if (moved)
         SDL_SetWindowPosition(m_window, screenRect.x, screenRect.y);
     if (sized)

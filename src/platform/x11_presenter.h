@@ -5,10 +5,10 @@
 #include "gfx/pixel_view.h"
 #include "gfx/rect.h"
 #include "platform/window_pixel_format.h"
+#include "platform/x11_window_manager_state.h"
 
 #include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -39,14 +39,8 @@ public:
     void Attach(SDL_Window* window);
     // Whether the window was made on the display's default screen (the screen $DISPLAY names).
     bool OnDefaultScreen(SDL_Window* window);
-    // Sets the window's WM_NAME so that programs that read only that property show `title`
-    // (UTF-8) right: as Latin-1 text where it fits, as compound text otherwise.
-    void SetLegacyTitle(const std::string& title);
-    // Asks the window manager to take the window out of the full-screen state.
-    void LeaveFullScreen();
-    // Whether the window manager keeps the window maximised both ways (its _NET_WM_STATE says
-    // so); a round trip to the server.
-    bool MaximisedByWindowManager();
+    // What the window manager is told about the attached window, on this connection.
+    X11WindowManagerState& WindowManager() { return m_windowManager; }
 
     // Makes the frame `width` x `height`. Throws std::bad_alloc when the pixels cannot be had;
     // the frame it had is kept then.
@@ -66,6 +60,7 @@ private:
 
     void* m_display { nullptr }; // Display*
     unsigned long m_window { 0 };
+    X11WindowManagerState m_windowManager;
     void* m_gc { nullptr }; // GC
     void* m_visual { nullptr }; // Visual*
     int m_depth { 0 };
