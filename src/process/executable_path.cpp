@@ -1,9 +1,7 @@
-#include "forms/executable_path.h"
+#include "process/executable_path.h"
 
 #include <filesystem>
 #include <system_error>
-
-namespace forms {
 
 std::string ExecutablePath(const char* argv0)
 {
@@ -12,6 +10,4 @@ std::string ExecutablePath(const char* argv0)
     if (!error && !path.empty())
         return path.string();
     return argv0 ? argv0 : "";
-}
-
 }

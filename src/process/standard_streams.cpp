@@ -1,10 +1,8 @@
-#include "desktop/standard_streams.h"
+#include "process/standard_streams.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace desktop {
 
 void KeepStandardStreamsOpen()
 {
@@ -17,6 +15,4 @@ void KeepStandardStreamsOpen()
         if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == -1)
             return;
     }
-}
-
 }

@@ -1,4 +1,4 @@
-#include "picture_folder_hint.h"
+#include "process/picture_folder_hint.h"
 
 #include <array>
 #include <filesystem>
