@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/jpeg_image.h"
-#include "forms/picture_key.h"
+#include "pictures/decoded_jpeg.h"
+#include "pictures/picture_key.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,9 +1,6 @@
-#include "forms/picture_file.h"
+#include "pictures/picture_file.h"
 
-#include "forms/exception.h"
-#include "forms/jpeg_image.h"
-#include "forms/picture_budget.h"
-#include "gfx/jpeg.h"
+#include "pictures/picture_budget.h"
 
 #include <cerrno>
 #include <csignal>
@@ -18,7 +15,7 @@ namespace {
 
 [[noreturn]] void CannotOpen(const std::string& fileName)
 {
-    throw EFOpenError("Cannot open file " + fileName);
+    throw PictureFileRefused(PictureFileRefused::Reason::CannotOpen, fileName);
 }
 
 // The system tells whether another program has the file open for writing through a read lease:
@@ -80,12 +77,12 @@ PictureBytes ReadUpTo(int fd, std::size_t limit)
 
 // A file beyond the size limit is not read: a JPEG file is refused as too large to hold, anything
 // else as what it is, not a JPEG file.
-[[noreturn]] void RefuseLargeFile(int fd)
+[[noreturn]] void RefuseLargeFile(int fd, const std::string& fileName)
 {
     const PictureBytes start = ReadUpTo(fd, 2);
     if (start.Size() < 2 || start.Bytes()[0] != 0xFF || start.Bytes()[1] != 0xD8)
-        throw EJPEG(JpegErrorMessage(gfx::kJpegErrorNotJpeg));
-    throw EOutOfMemory("Out of memory");
+        throw PictureFileRefused(PictureFileRefused::Reason::NotJpeg, fileName);
+    throw PictureFileRefused(PictureFileRefused::Reason::TooLarge, fileName);
 }
 
 }
@@ -127,7 +124,7 @@ bool PictureFile::UnchangedSinceOpened() const
 std::optional<PictureBytes> PictureFile::ReadWhole()
 {
     if (static_cast<std::uint64_t>(m_identity.size) > kMaxPictureFileBytes)
-        RefuseLargeFile(m_fd);
+        RefuseLargeFile(m_fd, m_fileName);
     // One byte more than the size tells a file that grew while being read.
     PictureBytes data = ReadUpTo(m_fd, static_cast<std::size_t>(m_identity.size) + 1);
     const bool complete = data.Size() == static_cast<std::size_t>(m_identity.size);

@@ -1,4 +1,4 @@
-#include "forms/picture_cache.h"
+#include "pictures/picture_cache.h"
 
 #include <algorithm>
 

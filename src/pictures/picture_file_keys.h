@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/picture_file.h"
-#include "forms/picture_key.h"
+#include "pictures/picture_file.h"
+#include "pictures/picture_key.h"
 
 #include <cstddef>
 #include <optional>

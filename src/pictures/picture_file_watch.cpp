@@ -1,4 +1,4 @@
-#include "forms/picture_file_watch.h"
+#include "pictures/picture_file_watch.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "forms/unleased_file_looks.h"
+#include "pictures/unleased_file_looks.h"
 
 #include <algorithm>
 

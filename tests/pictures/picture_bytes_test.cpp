@@ -1,4 +1,4 @@
-#include "forms/picture_bytes.h"
+#include "pictures/picture_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "forms/picture_bytes.h"
+#include "pictures/picture_bytes.h"
 
 #include "gfx/large_page_allocator.h"
 

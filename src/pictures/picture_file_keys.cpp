@@ -1,4 +1,4 @@
-#include "forms/picture_file_keys.h"
+#include "pictures/picture_file_keys.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "forms/picture_key.h"
+#include "pictures/picture_key.h"
 
 #include <xxhash.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,35 @@
 #pragma once
 
-#include "forms/picture_bytes.h"
+#include "pictures/picture_bytes.h"
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace forms {
+
+// Why a picture file was refused: it cannot be opened (missing, not a regular file, or open for
+// writing by another program), or it is beyond the size limit and either not a JPEG file or one
+// too large to hold. The component layer reports each as a failure of its own.
+class PictureFileRefused : public std::runtime_error {
+public:
+    enum class Reason { CannotOpen, NotJpeg, TooLarge };
+
+    PictureFileRefused(Reason reason, const std::string& fileName)
+        : std::runtime_error("picture file " + fileName + " refused")
+        , m_reason(reason)
+        , m_fileName(fileName)
+    {
+    }
+
+    Reason Why() const { return m_reason; }
+    const std::string& FileName() const { return m_fileName; }
+
+private:
+    Reason m_reason;
+    std::string m_fileName;
+};
 
 // What tells one state of a file from another without reading it: the file itself (device and
 // inode) and its size and times, to the nanosecond. Any write changes the change time.
