@@ -11,7 +11,7 @@
 //
 // Any key, a mouse press or a quit request (SIGINT, SIGTERM) ends it with exit code 0.
 #include "decode_jpeg.h"
-#include "desktop/session_bus.h"
+#include "platform/session_bus.h"
 
 #include <SDL.h>
 

@@ -1,14 +1,14 @@
 // The program's start: the application object, the game window, the message loop, the exit code.
-#include "command_line.h"
 #include "desktop/desktop.h"
-#include "desktop/sdl_backend.h"
-#include "desktop/standard_streams.h"
 #include "forms/application.h"
-#include "forms/executable_path.h"
 #include "game/application_icon.h"
 #include "game/unit15.h"
 #include "gfx/codepage.h"
-#include "picture_folder_hint.h"
+#include "platform/sdl_backend.h"
+#include "process/command_line.h"
+#include "process/executable_path.h"
+#include "process/picture_folder_hint.h"
+#include "process/standard_streams.h"
 
 #include <cstdio>
 #include <exception>
@@ -16,11 +16,11 @@
 
 int main(int argc, char** argv)
 {
-    desktop::KeepStandardStreamsOpen();
+    KeepStandardStreamsOpen();
     // Answered before anything else, so that they work without a display.
     if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
-    const std::string executablePath = forms::ExecutablePath(argv[0]);
+    const std::string executablePath = ExecutablePath(argv[0]);
     const std::string title = gfx::Cp950ToUtf8(forms::ApplicationTitle(executablePath));
     std::unique_ptr<desktop::SdlBackend> backend;
     try {

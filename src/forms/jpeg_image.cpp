@@ -1,7 +1,7 @@
 #include "forms/jpeg_image.h"
 
 #include "forms/exception.h"
-#include "forms/picture_budget.h"
+#include "pictures/picture_budget.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "forms/graphic.h"
-#include "forms/picture_key.h"
 #include "gfx/bitmap.h"
 #include "gfx/jpeg.h"
+#include "pictures/decoded_jpeg.h"
+#include "pictures/picture_key.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,13 +15,6 @@
 #include <vector>
 
 namespace forms {
-
-// A JPEG picture as decoded for drawing: its header, and its pixels sampled for the size it was
-// first drawn at.
-struct DecodedJpeg {
-    gfx::JpegInfo info;
-    gfx::JpegImage image;
-};
 
 // Decodes a whole stream for drawing into `dest` (see gfx::DecodeJpeg), within the memory the
 // stream's size justifies. `stop`, when given, stops the decode from another thread.

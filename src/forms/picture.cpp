@@ -1,8 +1,8 @@
 #include "forms/picture.h"
 
 #include "forms/exception.h"
-#include "forms/picture_file.h"
 #include "gfx/jpeg_scan_census.h"
+#include "pictures/picture_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +23,20 @@ std::string LowerExtension(const std::string& fileName)
     std::string ext = fileName.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
+}
+
+// A picture file's refusal as the component layer reports it.
+[[noreturn]] void ThrowRefusal(const PictureFileRefused& refusal)
+{
+    switch (refusal.Why()) {
+    case PictureFileRefused::Reason::CannotOpen:
+        throw EFOpenError("Cannot open file " + refusal.FileName());
+    case PictureFileRefused::Reason::NotJpeg:
+        throw EJPEG(JpegErrorMessage(gfx::kJpegErrorNotJpeg));
+    case PictureFileRefused::Reason::TooLarge:
+        break;
+    }
+    throw EOutOfMemory("Out of memory");
 }
 
 }
@@ -105,25 +119,29 @@ void TPicture::LoadFromFile(const std::string& fileName)
     }
 
     ++m_counts.fileOpens;
-    PictureFile file(fileName);
-    PictureBytes data;
-    std::optional<PictureKey> key = KnownKey(file.Identity());
-    if (!key) {
-        std::optional<PictureBytes> written = ReadFinished(fileName, file);
-        if (!written)
-            return; // the picture shown stays until the file's writer is done
-        data = std::move(*written);
-        key = KeyOf(data.Bytes());
-        // A file changed a moment ago may change again within the same step of the clock that
-        // stamps its times, so its identity is not trusted yet.
-        if (file.Settled())
-            m_fileKeys.Remember(file.Identity(), *key);
+    try {
+        PictureFile file(fileName);
+        PictureBytes data;
+        std::optional<PictureKey> key = KnownKey(file.Identity());
+        if (!key) {
+            std::optional<PictureBytes> written = ReadFinished(fileName, file);
+            if (!written)
+                return; // the picture shown stays until the file's writer is done
+            data = std::move(*written);
+            key = KeyOf(data.Bytes());
+            // A file changed a moment ago may change again within the same step of the clock that
+            // stamps its times, so its identity is not trusted yet.
+            if (file.Settled())
+                m_fileKeys.Remember(file.Identity(), *key);
+        }
+        Show(fileName, *key, std::move(data));
+        // A load that went through cleanly, of a state whose bytes need not be read again, is not
+        // opened again until something happens to the file. The file is still open and leased here.
+        if (m_fileKeys.Find(file.Identity()))
+            m_watch->Arm(fileName, file);
+    } catch (const PictureFileRefused& refusal) {
+        ThrowRefusal(refusal);
     }
-    Show(fileName, *key, std::move(data));
-    // A load that went through cleanly, of a state whose bytes need not be read again, is not
-    // opened again until something happens to the file. The file is still open and leased here.
-    if (m_fileKeys.Find(file.Identity()))
-        m_watch->Arm(fileName, file);
 }
 
 // Under a read lease the bytes are read at once: a writer would have refused or broken the lease.

@@ -2,12 +2,12 @@
 
 #include "forms/graphic.h"
 #include "forms/jpeg_image.h"
-#include "forms/picture_bytes.h"
-#include "forms/picture_cache.h"
-#include "forms/picture_file_keys.h"
-#include "forms/picture_file_watch.h"
-#include "forms/unleased_file_looks.h"
 #include "gfx/rect.h"
+#include "pictures/picture_bytes.h"
+#include "pictures/picture_cache.h"
+#include "pictures/picture_file_keys.h"
+#include "pictures/picture_file_watch.h"
+#include "pictures/unleased_file_looks.h"
 
 #include <atomic>
 #include <functional>

@@ -3,12 +3,9 @@
 #include "desktop/headless_backend.h"
 #include "forms/application.h"
 #include "forms/error_box.h"
-#include "forms/executable_path.h"
 #include "forms/form.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -35,14 +32,6 @@ TEST(ApplicationTitle, ShowsInTheWindowTitleAndTheErrorBoxCaption)
     });
     app.ShowException("Cannot open file 1.jpg");
     EXPECT_EQ(caption, "\xB3\xB7\xAA\xE1\xB9\x43\xC0\xB8");
-}
-
-TEST(ExecutablePath, NamesTheRunningFileNotTheNameItWasStartedBy)
-{
-    const std::filesystem::path path = forms::ExecutablePath("/somewhere/else");
-    EXPECT_TRUE(path.is_absolute()) << path;
-    // The test program runs as forms_tests, or as forms_tests_sanitized in the sanitized run.
-    EXPECT_EQ(path.filename().string().rfind("forms_tests", 0), 0u) << path;
 }
 
 }
