@@ -1,6 +1,6 @@
 #include "shm_window.h"
 
-#include "desktop/x11_desktop_geometry.h"
+#include "platform/x11_desktop_geometry.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
