@@ -5,10 +5,10 @@
 
 // How a photo-like picture is encoded, as cameras, web optimisers and desktops write them.
 struct PhotoOptions {
-    int noise { 24 };            // how far, at most, the noise moves a channel from the gradient
-    bool progressive { false };  // the codec's usual progression: ten scans for colour
-    bool arithmetic { false };   // arithmetic coding instead of Huffman
-    bool fullChroma { false };   // 4:4:4: colour at full resolution, as wallpapers often are
+    int noise { 24 };           // how far, at most, the noise moves a channel from the gradient
+    bool progressive { false }; // the codec's usual progression: ten scans for colour
+    bool arithmetic { false };  // arithmetic coding instead of Huffman
+    bool fullChroma { false };  // 4:4:4: colour at full resolution, as wallpapers often are
     // A tint mixed half and half into the gradient (0xRRGGBB), or none.
     std::uint32_t tint { 0 };
     bool tinted { false };

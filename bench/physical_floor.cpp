@@ -209,7 +209,7 @@ int main(int argc, char** argv)
     sigaddset(&quitSignals, SIGTERM);
     sigset_t sleepMask;
     sigprocmask(SIG_BLOCK, &quitSignals, &sleepMask);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = AskToQuit;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);

@@ -184,8 +184,9 @@ int main()
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
         std::printf("\n## soak: an hour of play on the virtual clock\n\n");
-        std::printf("Pictures swapped every %d ms among good, cut off, missing and not a JPEG; an arrow key "
-                    "every %d ms; each error box answered after %d ms. %.0f s of real time.\n\n",
+        std::printf(
+            "Pictures swapped every %d ms among good, cut off, missing and not a JPEG; an arrow key "
+            "every %d ms; each error box answered after %d ms. %.0f s of real time.\n\n",
             kSwapMs, kKeyMs, kAnswerMs, seconds);
         std::printf("| at | peak memory (VmHWM), MiB | resident (VmRSS), MiB | open descriptors | error boxes shown |\n");
         std::printf("| --- | ---: | ---: | ---: | ---: |\n");
@@ -195,8 +196,9 @@ int main()
         bool descriptorsSteady = true;
         for (const Sample& s : samples)
             descriptorsSteady = descriptorsSteady && s.descriptors == samples.front().descriptors;
-        std::printf("\nPeak memory from 1 to 60 min: %+.2f MiB (goal: flat, within %.1f MiB): %s. "
-                    "Open descriptors: %d before the game, the same from 1 to 60 min: %s.\n",
+        std::printf(
+            "\nPeak memory from 1 to 60 min: %+.2f MiB (goal: flat, within %.1f MiB): %s. "
+            "Open descriptors: %d before the game, the same from 1 to 60 min: %s.\n",
             growth, kFlatMiB, growth <= kFlatMiB ? "yes" : "no", descriptorsBefore, descriptorsSteady ? "yes" : "no");
         return 0;
     } catch (const std::exception& e) {

@@ -12,7 +12,10 @@
 
 namespace desktop {
 
-enum class CursorShape { Arrow, NoDrop };
+enum class CursorShape {
+    Arrow,
+    NoDrop
+};
 
 // What the window system needs from the machine: a clock, input, the desktop work area and one
 // native window to show the program's frame in. One thread uses it; it starts no threads.

@@ -85,9 +85,9 @@ public:
     // the frame holds. Each frame that differs is recorded and reported on standard error. It
     // costs a full repaint a frame; tests turn it on.
     struct PaintDifference {
-        std::uint64_t paint;  // the paint's number
-        gfx::Rect box;        // the differing pixels' bounding box, in frame coordinates
-        std::int64_t pixels;  // how many pixels differ
+        std::uint64_t paint; // the paint's number
+        gfx::Rect box;       // the differing pixels' bounding box, in frame coordinates
+        std::int64_t pixels; // how many pixels differ
     };
     void SetReferenceCheck(bool on) { m_referenceCheck = on; }
     const std::vector<PaintDifference>& ReferenceDifferences() const { return m_referenceDifferences; }
@@ -113,7 +113,11 @@ public:
     void AddDirtyWindow(Window* window) { m_dirtyWindows.push_back(window); }
 
 private:
-    enum class Step { Handled, Idle, Quit };
+    enum class Step {
+        Handled,
+        Idle,
+        Quit
+    };
     Step HandleOne();
     void TakeBackgroundResults();
     // On a virtual clock, background work takes no time: the loop waits for it to finish before
@@ -147,12 +151,12 @@ private:
     std::deque<InputEvent> m_input;
     TimerList m_timers;
     InvalidRegion m_invalid;
-    std::vector<gfx::Rect> m_spareRects; // the memory of the last paint's rectangles, for the next
-    std::vector<gfx::Rect> m_windowRects; // scratch for PaintFrameRects: one window's rectangles
-    std::vector<Window*> m_prepaint; // windows to ask before the next paint
-    std::vector<Window*> m_dirtyWindows; // windows that need painting somewhere
+    std::vector<gfx::Rect> m_spareRects;    // the memory of the last paint's rectangles, for the next
+    std::vector<gfx::Rect> m_windowRects;   // scratch for PaintFrameRects: one window's rectangles
+    std::vector<Window*> m_prepaint;        // windows to ask before the next paint
+    std::vector<Window*> m_dirtyWindows;    // windows that need painting somewhere
     std::vector<Window*> m_paintingWindows; // those of them that the current paint repaints
-    bool m_inputPollDue { true }; // set by each wake and each entry into the loop
+    bool m_inputPollDue { true };           // set by each wake and each entry into the loop
     bool m_quitPosted { false };
     bool m_quitTaken { false };
 
@@ -162,7 +166,7 @@ private:
     Window* m_capture { nullptr };
     gfx::Rect m_shownRect {};   // logical
     gfx::Rect m_shownDevice {}; // the native window's place in device pixels
-    int m_scale { 1 }; // the scale the primary window is shown at
+    int m_scale { 1 };          // the scale the primary window is shown at
     gfx::Color m_desktopColor { 0 };
     std::uint64_t m_paintCount { 0 };
     bool m_referenceCheck { false };

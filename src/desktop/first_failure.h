@@ -9,7 +9,7 @@ namespace desktop {
 // runs through Run; Rethrow passes the first failure on once all have run.
 class FirstFailure {
 public:
-    template <class Piece>
+    template<class Piece>
     void Run(Piece&& piece)
     {
         try {

@@ -7,7 +7,11 @@
 
 namespace desktop {
 
-enum class MouseButton { Left, Right, Middle };
+enum class MouseButton {
+    Left,
+    Right,
+    Middle
+};
 
 // Modifier keys held with an input event, as bit flags.
 enum Modifier : unsigned {
@@ -38,9 +42,9 @@ inline constexpr std::uint16_t Down = 40;
 inline constexpr std::uint16_t Insert = 45;
 inline constexpr std::uint16_t Delete = 46;
 // '0'..'9' are 48..57 and 'A'..'Z' are 65..90, as their ASCII codes.
-inline constexpr std::uint16_t Numpad0 = 96; // the keypad's digits with Num Lock on are 96..105
+inline constexpr std::uint16_t Numpad0 = 96;  // the keypad's digits with Num Lock on are 96..105
 inline constexpr std::uint16_t Decimal = 110; // the keypad's point with Num Lock on
-inline constexpr std::uint16_t F1 = 112; // F1..F12 are 112..123
+inline constexpr std::uint16_t F1 = 112;      // F1..F12 are 112..123
 }
 
 // One piece of input from the backend. Mouse positions are in the native window's client
@@ -61,12 +65,12 @@ struct InputEvent {
     Kind kind { Kind::MouseMove };
     gfx::Point pos {};
     MouseButton button { MouseButton::Left };
-    int clicks { 1 };          // 2 for the second press of a double-click
-    std::uint16_t key { 0 };   // KeyDown, KeyUp
-    unsigned mods { 0 };       // Modifier flags
-    bool repeat { false };     // an auto-repeated KeyDown
-    std::string text;          // Text
-    gfx::Rect place {};        // Moved: the native window's place in screen coordinates
+    int clicks { 1 };        // 2 for the second press of a double-click
+    std::uint16_t key { 0 }; // KeyDown, KeyUp
+    unsigned mods { 0 };     // Modifier flags
+    bool repeat { false };   // an auto-repeated KeyDown
+    std::string text;        // Text
+    gfx::Rect place {};      // Moved: the native window's place in screen coordinates
 };
 
 }

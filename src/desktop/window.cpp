@@ -209,7 +209,7 @@ void Window::SetFocus()
     m_desktop.SetFocus(this);
 }
 
-template <class Paint>
+template<class Paint>
 void Window::ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint)
 {
     auto covers = [&area](const Window* w) { return w->m_visible && w->m_bounds.Intersects(area) && w->Opaque(); };

@@ -118,7 +118,7 @@ private:
     void MarkDirty(gfx::Rect local, bool tree);
     // Calls `paint` with the parts of `area` (in this window's coordinates) that no opaque
     // visible child from index `first` on covers.
-    template <class Paint>
+    template<class Paint>
     void ForUncoveredParts(gfx::Rect area, std::size_t first, Paint&& paint);
 
     Desktop& m_desktop;

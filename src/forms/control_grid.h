@@ -23,7 +23,7 @@ public:
     void Find(gfx::Rect r, std::vector<std::uint32_t>& out);
     // Calls visit(i) with the index of each filed rectangle that meets `r`, highest first, until
     // visit returns false: a paint stops at the control that hides everything beneath it.
-    template <class Visit>
+    template<class Visit>
     void ForEachMeeting(const gfx::Rect& r, Visit&& visit);
 
 private:
@@ -72,13 +72,13 @@ private:
     gfx::Rect m_area {};
     int m_columns { 0 };
     int m_rows { 0 };
-    std::size_t m_words { 0 }; // words a cell: one bit a rectangle
-    std::vector<Word> m_cellBits; // m_words words a cell, cells row by row
+    std::size_t m_words { 0 };        // words a cell: one bit a rectangle
+    std::vector<Word> m_cellBits;     // m_words words a cell, cells row by row
     std::vector<Word> m_spanningBits; // the rectangles that meet every query
     const std::vector<gfx::Rect>* m_rects { nullptr };
 };
 
-template <class Visit>
+template<class Visit>
 void ControlGrid::ForEachMeeting(const gfx::Rect& r, Visit&& visit)
 {
     CellSpan span;

@@ -15,11 +15,23 @@ public:
 
     TPicture& Picture() { return m_picture; }
     bool Stretch() const { return m_stretch; }
-    void SetStretch(bool on) { m_stretch = on; Invalidate(); }
+    void SetStretch(bool on)
+    {
+        m_stretch = on;
+        Invalidate();
+    }
     bool Proportional() const { return m_proportional; }
-    void SetProportional(bool on) { m_proportional = on; Invalidate(); }
+    void SetProportional(bool on)
+    {
+        m_proportional = on;
+        Invalidate();
+    }
     bool Center() const { return m_center; }
-    void SetCenter(bool on) { m_center = on; Invalidate(); }
+    void SetCenter(bool on)
+    {
+        m_center = on;
+        Invalidate();
+    }
     void SetAutoSize(bool on) { m_autoSize = on; }
     void SetTransparent(bool on) { m_transparent = on; }
 

@@ -6,11 +6,11 @@
 #include "pictures/decoded_jpeg.h"
 #include "pictures/picture_key.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
-#include <atomic>
 #include <string>
 #include <vector>
 

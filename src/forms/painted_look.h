@@ -14,7 +14,7 @@ namespace forms {
 //
 // `State` is anything comparable that fully decides the painting (text, colours, the face, focus,
 // size...): a painting is reused only while the state stays equal.
-template <class State>
+template<class State>
 class PaintedLook {
 public:
     // Copies the painting of `state` into the rectangles `rects` of `canvas` (whose origin is the
@@ -22,7 +22,7 @@ public:
     // bitmap of the given size, at the canvas's scale, when the state differs from the kept one.
     // With `reference` set the painting goes straight into each rectangle of `canvas`, and the
     // kept one is neither used nor changed.
-    template <class Paint>
+    template<class Paint>
     void Draw(gfx::Canvas& canvas, std::span<const gfx::Rect> rects, int width, int height, const State& state, bool reference, Paint&& paint)
     {
         if (width <= 0 || height <= 0)

@@ -94,7 +94,7 @@ private:
     BackgroundRunner m_runner;
     std::function<gfx::Rect(int, int)> m_placement;
     std::map<std::string, std::shared_ptr<Decode>> m_decoding; // at most one per file name
-    std::optional<PictureKey> m_awaited; // the bytes of the last load, while they are decoded
+    std::optional<PictureKey> m_awaited;                       // the bytes of the last load, while they are decoded
     std::shared_ptr<TPicture*> m_self { std::make_shared<TPicture*>(this) };
 };
 

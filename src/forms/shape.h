@@ -13,11 +13,23 @@ public:
     explicit TShape(TComponent* owner);
 
     TShapeType Shape() const { return m_shape; }
-    void SetShape(TShapeType shape) { m_shape = shape; Invalidate(); }
+    void SetShape(TShapeType shape)
+    {
+        m_shape = shape;
+        Invalidate();
+    }
     TColor PenColor() const { return m_penColor; }
-    void SetPenColor(TColor color) { m_penColor = color; Invalidate(); }
+    void SetPenColor(TColor color)
+    {
+        m_penColor = color;
+        Invalidate();
+    }
     TColor BrushColor() const { return m_brushColor; }
-    void SetBrushColor(TColor color) { m_brushColor = color; Invalidate(); }
+    void SetBrushColor(TColor color)
+    {
+        m_brushColor = color;
+        Invalidate();
+    }
 
     void Paint(gfx::Canvas& canvas) override;
 

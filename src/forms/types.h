@@ -39,7 +39,11 @@ inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clSkyBlue = 0xF0CAA6;
 
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+enum class TMouseButton {
+    mbLeft,
+    mbRight,
+    mbMiddle
+};
 
 // Modifier keys and mouse buttons held, and the mark of a double-click's second press.
 enum TShiftFlag : unsigned {
@@ -53,11 +57,27 @@ enum TShiftFlag : unsigned {
 };
 using TShiftState = unsigned;
 
-enum class TAlign { alNone, alClient };
-enum class TDragMode { dmManual, dmAutomatic };
-enum class TBorderStyle { bsNone, bsSizeable };
-enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
-enum class TShapeType { stRectangle, stCircle };
+enum class TAlign {
+    alNone,
+    alClient
+};
+enum class TDragMode {
+    dmManual,
+    dmAutomatic
+};
+enum class TBorderStyle {
+    bsNone,
+    bsSizeable
+};
+enum class TWindowState {
+    wsNormal,
+    wsMinimized,
+    wsMaximized
+};
+enum class TShapeType {
+    stRectangle,
+    stCircle
+};
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;

@@ -18,11 +18,11 @@ inline constexpr int FlakeCount = 50;
 
 // The game's state, alive for the whole run.
 struct GameState {
-    std::int32_t PlayerLeft { 700 };   // left edge of the player picture
-    std::int32_t PlayerTop { 450 };    // top edge of the player picture
-    std::int32_t HitCount { 0 };       // hits since the start
-    std::int32_t RecentHits { 1 };     // hits since a flake last left through the bottom edge
-    std::int32_t PictureFrame { 1 };   // number of the frame picture file to load
+    std::int32_t PlayerLeft { 700 };           // left edge of the player picture
+    std::int32_t PlayerTop { 450 };            // top edge of the player picture
+    std::int32_t HitCount { 0 };               // hits since the start
+    std::int32_t RecentHits { 1 };             // hits since a flake last left through the bottom edge
+    std::int32_t PictureFrame { 1 };           // number of the frame picture file to load
     std::array<TShape*, FlakeCount> Flakes {}; // filled once by FormShow, in creation order
 };
 

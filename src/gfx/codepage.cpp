@@ -21,7 +21,10 @@ bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA
 std::size_t Utf8CharLength(std::string_view s, std::size_t i)
 {
     const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2
+        : (b >> 4) == 0xE                                ? 3
+        : (b >> 3) == 0x1E                               ? 4
+                                                         : 1;
     std::size_t length = 1;
     while (length < n && i + length < s.size() && (static_cast<unsigned char>(s[i + length]) & 0xC0) == 0x80)
         ++length;
@@ -45,7 +48,7 @@ public:
 
     // Converts `in`; an undefined or incomplete sequence becomes "?" and conversion goes on
     // after it, skipping `skip(in, offset)` bytes.
-    template <typename Skip>
+    template<typename Skip>
     std::string Convert(std::string_view in, Skip skip)
     {
         std::string out;

@@ -492,9 +492,9 @@ private:
     int m_descent { 0 };
 
     // Everything below is filled in as text is measured and drawn.
-    mutable std::vector<Face> m_faces; // [0] is the primary face; the rest are fallbacks
-    mutable PatternPtr m_fallbackRequest; // made when a character first needs a fallback
-    mutable FontSetPtr m_sorted;          // fontconfig's fonts in order of preference for it
+    mutable std::vector<Face> m_faces;                         // [0] is the primary face; the rest are fallbacks
+    mutable PatternPtr m_fallbackRequest;                      // made when a character first needs a fallback
+    mutable FontSetPtr m_sorted;                               // fontconfig's fonts in order of preference for it
     mutable std::vector<std::pair<std::string, int>> m_failed; // faces that would not open
     mutable std::vector<Glyph> m_glyphs;
     mutable std::vector<std::uint8_t> m_coverage;
@@ -522,7 +522,8 @@ std::shared_ptr<Font> CreateFont(const std::shared_ptr<FreeType>& freeType, cons
         }
     }
     if (faces.empty()) {
-        warnings->Once("no font found for \"" + family + "\" (fontconfig knows no usable font), so its text is not drawn;"
+        warnings->Once("no font found for \"" + family +
+            "\" (fontconfig knows no usable font), so its text is not drawn;"
             " installing the packages fonts-dejavu-core and fonts-wqy-microhei gives the program its fonts");
         return std::make_shared<MissingFont>(pixelHeight);
     }

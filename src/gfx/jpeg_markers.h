@@ -17,7 +17,10 @@ struct JpegSegment {
 inline constexpr std::uint8_t kJpegStartOfScan = 0xDA;
 inline constexpr std::uint8_t kJpegApp1 = 0xE1;
 
-enum class SegmentWalk { Continue, Stop };
+enum class SegmentWalk {
+    Continue,
+    Stop
+};
 
 // Walks the marker segments of a stream from after its start-of-image marker, as a decoder finds
 // them: fill bytes and stray bytes between segments are passed over, markers without a length

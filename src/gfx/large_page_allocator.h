@@ -25,11 +25,11 @@ void FreeLargeBlock(void* memory, std::size_t bytes) noexcept;
 // moves, and the frame into the window system's shared memory (which starts at a page's start)
 // where the window's pixels have another format.
 enum class PixelRole {
-    Picture, // decoded or scaled pictures: three quarters of a page in
+    Picture,     // decoded or scaled pictures: three quarters of a page in
     PaintTarget, // frames painted into: a quarter of a page in
 };
 
-template <class T>
+template<class T>
 struct LargePageAllocator {
     using value_type = T;
     // The role goes with the pixels: a block moved or copied into another keeps its place.
@@ -42,7 +42,7 @@ struct LargePageAllocator {
         : role(r)
     {
     }
-    template <class U>
+    template<class U>
     LargePageAllocator(const LargePageAllocator<U>& other) noexcept
         : role(other.role)
     {
@@ -56,7 +56,7 @@ struct LargePageAllocator {
     void deallocate(T* memory, std::size_t count) noexcept { FreeLargeBlock(memory, count * sizeof(T)); }
 
     // Any allocator frees any block: a block's start is found from its address.
-    template <class U>
+    template<class U>
     bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
 
     PixelRole role { PixelRole::Picture };

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <ctime>
 #include <unistd.h>
 
 namespace forms {
@@ -49,7 +49,7 @@ constexpr std::int64_t kSettleNs = 200'000'000;
 
 bool ChangedTooRecently(const FileIdentity& identity)
 {
-    struct timespec now {};
+    struct timespec now { };
     if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
         return true;
     const std::int64_t ageNs = (static_cast<std::int64_t>(now.tv_sec) - identity.changedSec) * 1'000'000'000
@@ -93,7 +93,7 @@ PictureFile::PictureFile(const std::string& fileName)
     // Non-blocking, so that a FIFO or device under a picture's name cannot stall the game: only
     // regular files are read.
     m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st {};
+    struct stat st { };
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -117,7 +117,7 @@ PictureFile::~PictureFile()
 
 bool PictureFile::UnchangedSinceOpened() const
 {
-    struct stat now {};
+    struct stat now { };
     return m_leased && ::fcntl(m_fd, F_GETLEASE) == F_RDLCK && ::fstat(m_fd, &now) == 0 && IdentityOf(now) == m_identity;
 }
 
@@ -137,7 +137,7 @@ std::optional<PictureBytes> PictureFile::ReadWhole()
             CannotOpen(m_fileName);
         return data;
     }
-    struct stat after {};
+    struct stat after { };
     if (!complete || ::fstat(m_fd, &after) != 0 || !(IdentityOf(after) == m_identity))
         return std::nullopt;
     return data;

@@ -14,7 +14,11 @@ namespace forms {
 // too large to hold. The component layer reports each as a failure of its own.
 class PictureFileRefused : public std::runtime_error {
 public:
-    enum class Reason { CannotOpen, NotJpeg, TooLarge };
+    enum class Reason {
+        CannotOpen,
+        NotJpeg,
+        TooLarge
+    };
 
     PictureFileRefused(Reason reason, const std::string& fileName)
         : std::runtime_error("picture file " + fileName + " refused")

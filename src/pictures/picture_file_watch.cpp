@@ -25,7 +25,7 @@ constexpr std::uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN
 // or FUSE file system is changed by other hosts and processes that the kernel does not hear of.
 bool OnLocalFileSystem(int fd)
 {
-    struct statfs fs {};
+    struct statfs fs { };
     if (::fstatfs(fd, &fs) != 0)
         return false;
     switch (fs.f_type) {
@@ -79,7 +79,7 @@ void PictureFileWatch::Arm(const std::string& name, const PictureFile& file)
     // another file after the lookup is reported.
     if (m_directory < 0)
         m_directory = ::inotify_add_watch(m_fd, ".", IN_ONLYDIR | kNameEvents);
-    struct stat link {};
+    struct stat link { };
     if (m_directory < 0 || ::lstat(name.c_str(), &link) != 0 || S_ISLNK(link.st_mode)
         || static_cast<std::uint64_t>(link.st_dev) != file.Identity().device || static_cast<std::uint64_t>(link.st_ino) != file.Identity().inode)
         return;
@@ -129,7 +129,7 @@ std::optional<std::vector<PictureFileWatch::Event>> PictureFileWatch::PendingEve
         if (got <= 0)
             return std::nullopt;
         for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
-            struct inotify_event event {};
+            struct inotify_event event { };
             std::memcpy(&event, buffer + at, sizeof event);
             const char* name = buffer + at + sizeof event;
             events.push_back({ event.wd, event.mask, std::string(name, ::strnlen(name, event.len)) });

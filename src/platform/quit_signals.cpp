@@ -29,10 +29,10 @@ void OnQuitSignal(int)
 // a script keeps SIGINT ignored, as the shell meant.
 bool HandleIfDefault(int sig)
 {
-    struct sigaction current {};
+    struct sigaction current { };
     if (sigaction(sig, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL)
         return false;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     // Other system calls carry on; a wait in poll() ends at once whatever the flag says.

@@ -2,8 +2,8 @@
 
 #include "platform/primary_work_area.h"
 #include "platform/quit_signals.h"
-#include "platform/session_bus.h"
 #include "platform/sdl_key_map.h"
+#include "platform/session_bus.h"
 #include "platform/x11_cursor_size.h"
 #include "platform/x11_error_filter.h"
 #include "platform/x11_input_wait.h"
@@ -56,8 +56,9 @@ std::string CannotStartMessage(const std::string& sdlError)
     if (!display || !*display)
         return "no X display could be opened: DISPLAY is not set. DISPLAY must name the X display to show the game on, "
                "for example DISPLAY=:0";
-    return "the X display \"" + std::string(display) + "\" could not be opened. DISPLAY must name a running X display "
-           "that this user may connect to";
+    return "the X display \"" + std::string(display) +
+        "\" could not be opened. DISPLAY must name a running X display "
+        "that this user may connect to";
 }
 
 // SDL's video drivers that put no window on any screen: the program would run unseen.
@@ -220,7 +221,8 @@ SdlBackend::SdlBackend()
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (ShowsNoWindow(driver)) {
-        std::runtime_error error("the video driver \"" + std::string(driver) + "\" named by SDL_VIDEODRIVER shows no window "
+        std::runtime_error error("the video driver \"" + std::string(driver) +
+            "\" named by SDL_VIDEODRIVER shows no window "
             "on any screen. Unset SDL_VIDEODRIVER, or set it to x11 or wayland, to show the game on the desktop");
         SDL_Quit();
         throw error;

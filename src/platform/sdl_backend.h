@@ -74,8 +74,8 @@ private:
     std::unique_ptr<QuitSignals> m_quitSignals;
     // On X11, once the window exists, the loop sleeps here instead of in SDL.
     std::unique_ptr<X11InputWait> m_inputWait;
-    bool m_displayReadable { false };   // the X11 wait saw SDL's connection readable
-    bool m_watchReadable { false };     // it saw the work-area watch's connection readable
+    bool m_displayReadable { false };      // the X11 wait saw SDL's connection readable
+    bool m_watchReadable { false };        // it saw the work-area watch's connection readable
     std::int64_t m_sdlActiveUntilMs { 0 }; // SDL is asked at every look until then
 
     // The event WaitForInput took from SDL's queue, which PollInput hands out first.
@@ -108,7 +108,7 @@ private:
     std::unique_ptr<X11WorkAreaWatch> m_workAreaWatch;
     gfx::Rect m_workArea {};
     int m_displayScale { 1 };
-    int m_cursorSize { 0 };        // the desktop's cursor size; 0 while it sets none
+    int m_cursorSize { 0 };         // the desktop's cursor size; 0 while it sets none
     bool m_cursorSizeDue { false }; // the cursors are to be made again at m_cursorSize
     std::int64_t m_workAreaTimeMs { 0 };
     bool m_workAreaKnown { false };

@@ -67,7 +67,8 @@ DesktopSettings ReadDesktopSettings(void* displayHandle)
     unsigned char* data = nullptr;
     // The whole property: a desktop's resources are some kilobytes at most.
     if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING,
-            &type, &format, &items, &after, &data) != Success)
+            &type, &format, &items, &after, &data)
+        != Success)
         return {};
     DesktopSettings settings;
     if (data && type == XA_STRING && format == 8) {

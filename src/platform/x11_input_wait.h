@@ -29,7 +29,7 @@ public:
     Woken Wait(std::int64_t timeoutMs, int otherFd, int wakeFd);
 
 private:
-    void* m_display { nullptr }; // SDL's Display*
+    void* m_display { nullptr };              // SDL's Display*
     unsigned long m_nextRequestAtFlush { 0 }; // the request number that was next at the last flush
 };
 

@@ -61,13 +61,13 @@ private:
     void* m_display { nullptr }; // Display*
     unsigned long m_window { 0 };
     X11WindowManagerState m_windowManager;
-    void* m_gc { nullptr }; // GC
+    void* m_gc { nullptr };     // GC
     void* m_visual { nullptr }; // Visual*
     int m_depth { 0 };
     WindowPixelFormat m_format;
     bool m_sharedMemory { false }; // the server takes MIT-SHM images from this program
     int m_completionEvent { 0 };
-    int m_unread { 0 }; // frames of the shared image the server has not said it read
+    int m_unread { 0 };               // frames of the shared image the server has not said it read
     unsigned long m_errorsSeen { 0 }; // errors on the connection already set against puts
 
     bool m_clipSet { false }; // the GC clips to the rectangles last presented

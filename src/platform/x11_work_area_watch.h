@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/x11_desktop_scale.h"
 #include "gfx/rect.h"
+#include "platform/x11_desktop_scale.h"
 
 namespace desktop {
 

@@ -45,6 +45,8 @@ std::optional<std::string> PictureFolderHint(const std::string& title, const std
     if (HoldsAPicture("."))
         return std::nullopt;
     const std::string folder = error ? std::string("the current folder") : current.string();
-    return title + ": no 1.jpg, 2.jpg or 3.jpg in " + folder + ", where the game reads the player picture from;"
-        " sample pictures are in " + SampleFolder(executablePath) + " (start the game there, or put your own JPEG photos here under those names)";
+    return title + ": no 1.jpg, 2.jpg or 3.jpg in " + folder +
+        ", where the game reads the player picture from;"
+        " sample pictures are in "
+        + SampleFolder(executablePath) + " (start the game there, or put your own JPEG photos here under those names)";
 }

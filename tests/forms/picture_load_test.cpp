@@ -242,8 +242,7 @@ protected:
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "only root can make files that the test program then gets no read lease on";
-        std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec
-                | std::filesystem::perms::others_exec);
+        std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec | std::filesystem::perms::others_exec);
     }
 
     // Loads as nobody; the message of the failure, or "" when the load went through.

@@ -59,7 +59,7 @@ TEST(PictureWatch, WhatHappensToAFileAfterACleanLoadIsSeenAtTheNextLoad)
     const struct Case {
         const char* what;
         std::function<void()> prepare; // before the first load
-        std::function<void()> change; // between the clean loads and the last
+        std::function<void()> change;  // between the clean loads and the last
         std::string message;
         int width;
     } cases[] = {

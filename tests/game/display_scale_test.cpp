@@ -64,7 +64,11 @@ TEST_P(ScaledGame, TheWindowCoversTheWorkAreaAndTheGameSeesItDividedByTheScale)
 
 TEST_P(ScaledGame, PressesLandWhereTheyLandAtScaleOne)
 {
-    enum class Outcome { Ends, Drag, FocusKeyBox };
+    enum class Outcome {
+        Ends,
+        Drag,
+        FocusKeyBox
+    };
     struct Case {
         const char* where;
         gfx::Point logical;

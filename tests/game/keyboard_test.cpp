@@ -11,7 +11,10 @@ using desktop::ModCtrl;
 using desktop::ModShift;
 using Unit15::Game;
 
-enum class Focus { ExitButton, KeyBox };
+enum class Focus {
+    ExitButton,
+    KeyBox
+};
 
 struct KeyCase {
     const char* name;

@@ -8,7 +8,12 @@ namespace {
 using desktop::MouseButton;
 using Unit15::Game;
 
-enum class Outcome { Ends, Nothing, Drag, FocusKeyBox };
+enum class Outcome {
+    Ends,
+    Nothing,
+    Drag,
+    FocusKeyBox
+};
 
 struct PressCase {
     const char* where;

@@ -139,8 +139,7 @@ TEST_F(PictureDecode, ASidewaysPhotoStandsUprightInThePlayersBox)
 {
     // 100 x 75 as stored, with the camera's note to turn it a quarter clockwise: 75 x 100 upright,
     // drawn 42 x 57 in the 75 x 57 box (57 * 75 / 100 = 42.75, cut to 42), centred.
-    fixtures::WriteFile("1.jpg", fixtures::WithExifOrientation(
-        fixtures::EncodeJpeg({ .width = 100, .height = 75, .quadrants = true }), 6));
+    fixtures::WriteFile("1.jpg", fixtures::WithExifOrientation(fixtures::EncodeJpeg({ .width = 100, .height = 75, .quadrants = true }), 6));
     Game.RecentHits = 0;
     ASSERT_TRUE(game.RunFor(500));
     ASSERT_EQ(Player().Width(), 75);

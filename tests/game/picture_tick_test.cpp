@@ -259,7 +259,9 @@ TEST(PictureFiles, AFileTooLargeForMemoryIsReportedAsOutOfMemoryAndTheGameGoesOn
     SKIP_UNDER_THREAD_SANITIZER("its shadow memory needs far more address space than the limit the child sets");
     TempCurrentDir dir;
     WritePictures(false);
-    { std::ofstream("1.jpg", std::ios::binary) << "\xFF\xD8"; } // starts as a JPEG file
+    {
+        std::ofstream("1.jpg", std::ios::binary) << "\xFF\xD8";
+    }                                                                  // starts as a JPEG file
     std::filesystem::resize_file("1.jpg", std::uintmax_t { 8 } << 30); // sparse: takes no room on disk
     // The child's address space is limited, so that the allocation fails on any machine.
     std::string result = InChild({}, [] {

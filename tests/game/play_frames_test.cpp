@@ -44,15 +44,26 @@ void ScriptInput(desktop::HeadlessBackend& backend, int scale)
         K kind;
         std::uint16_t key;
     } keys[] = {
-        { 300, K::KeyDown, desktop::Key::Right }, { 340, K::KeyUp, desktop::Key::Right },
-        { 610, K::KeyDown, desktop::Key::Left }, { 650, K::KeyUp, desktop::Key::Left },
-        { 930, K::KeyDown, desktop::Key::Left }, { 1010, K::KeyDown, desktop::Key::Left }, { 1040, K::KeyUp, desktop::Key::Left },
-        { 1480, K::KeyDown, desktop::Key::Up }, { 1520, K::KeyUp, desktop::Key::Up },
-        { 2050, K::KeyDown, desktop::Key::Tab }, { 2090, K::KeyUp, desktop::Key::Tab },
-        { 2700, K::KeyDown, desktop::Key::Tab }, { 2740, K::KeyUp, desktop::Key::Tab },
-        { 4400, K::KeyDown, desktop::Key::Down }, { 4440, K::KeyUp, desktop::Key::Down },
-        { 5230, K::KeyDown, desktop::Key::Down }, { 5290, K::KeyDown, desktop::Key::Right }, { 5330, K::KeyUp, desktop::Key::Right },
-        { 6800, K::KeyDown, desktop::Key::Left }, { 6840, K::KeyUp, desktop::Key::Left },
+        { 300, K::KeyDown, desktop::Key::Right },
+        { 340, K::KeyUp, desktop::Key::Right },
+        { 610, K::KeyDown, desktop::Key::Left },
+        { 650, K::KeyUp, desktop::Key::Left },
+        { 930, K::KeyDown, desktop::Key::Left },
+        { 1010, K::KeyDown, desktop::Key::Left },
+        { 1040, K::KeyUp, desktop::Key::Left },
+        { 1480, K::KeyDown, desktop::Key::Up },
+        { 1520, K::KeyUp, desktop::Key::Up },
+        { 2050, K::KeyDown, desktop::Key::Tab },
+        { 2090, K::KeyUp, desktop::Key::Tab },
+        { 2700, K::KeyDown, desktop::Key::Tab },
+        { 2740, K::KeyUp, desktop::Key::Tab },
+        { 4400, K::KeyDown, desktop::Key::Down },
+        { 4440, K::KeyUp, desktop::Key::Down },
+        { 5230, K::KeyDown, desktop::Key::Down },
+        { 5290, K::KeyDown, desktop::Key::Right },
+        { 5330, K::KeyUp, desktop::Key::Right },
+        { 6800, K::KeyDown, desktop::Key::Left },
+        { 6840, K::KeyUp, desktop::Key::Left },
     };
     for (const auto& k : keys)
         backend.InjectAt(k.at, KeyEvent(k.kind, k.key));

@@ -1,6 +1,6 @@
 // The show handler and the snowfall tick on the real game window, with scripted random numbers.
-#include "support/game_session.h"
 #include "forms/exception.h"
+#include "support/game_session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,14 @@ namespace {
 using Unit15::Game;
 
 // The texts as the user's code page spells them.
-const std::string kKeyBoxHitText = " \xB3Q\xC0\xBB\xA4\xA4\xA4" "F!! ....";
+const std::string kKeyBoxHitText =
+    " \xB3Q\xC0\xBB\xA4\xA4\xA4"
+    "F!! ....";
 std::string HitMessage(int count)
 {
-    return " \xB3Q\xC0\xBB\xA4\xA4\xA4" "F!! (" + std::to_string(count) + ") \xA6\xB8";
+    return " \xB3Q\xC0\xBB\xA4\xA4\xA4"
+           "F!! ("
+        + std::to_string(count) + ") \xA6\xB8";
 }
 
 class SnowfallTick : public ::testing::Test {

@@ -33,11 +33,15 @@ TEST(Codepage, RoundTripsThroughCp950)
 TEST(Codepage, UndefinedBytesBecomeQuestionMarks)
 {
     // 0xFF is neither a character nor a lead byte (0x80 is U+0080 in glibc's CP950).
-    EXPECT_EQ(Cp950ToUtf8("a\xFF" "b"), "a?b");
+    EXPECT_EQ(Cp950ToUtf8("a\xFF"
+                          "b"),
+        "a?b");
     // A lead byte cut off at the end.
     EXPECT_EQ(Cp950ToUtf8("\xA6\xB8\xA6"), "次?");
     // A lead byte followed by a byte that cannot trail: one "?", and the next byte stands alone.
-    EXPECT_EQ(Cp950ToUtf8("\xA6\x0A" "x"), "?\nx");
+    EXPECT_EQ(Cp950ToUtf8("\xA6\x0A"
+                          "x"),
+        "?\nx");
     // Conversion continues after the bad spot.
     EXPECT_EQ(Cp950ToUtf8("\xFF\xA6\xB8\xFF"), "?次?");
 }
@@ -45,11 +49,16 @@ TEST(Codepage, UndefinedBytesBecomeQuestionMarks)
 TEST(Codepage, UnencodableCharactersBecomeQuestionMarks)
 {
     // An emoji has no code-page-950 form; malformed UTF-8 neither.
-    EXPECT_EQ(Utf8ToCp950("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(Utf8ToCp950("a\xF0\x9F\x98\x80"
+                          "b"),
+        "a?b");
     EXPECT_EQ(Utf8ToCp950("\xC3(x"), "?(x");
     EXPECT_EQ(Utf8ToCp950("次\xE6\xAC"), kTimesBig5.substr(2) + "?");
     // A sequence cut short by a byte that cannot continue it is one "?", not one per byte.
-    EXPECT_EQ(Utf8ToCp950("\xE6\xAC" "x\xF0\x9F\x98" "y"), "?x?y");
+    EXPECT_EQ(Utf8ToCp950("\xE6\xAC"
+                          "x\xF0\x9F\x98"
+                          "y"),
+        "?x?y");
     EXPECT_EQ(Utf8ToCp950(""), "");
 }
 
@@ -67,10 +76,10 @@ TEST(Codepage, ALeadAndATrailByteMakeOneCharacter)
 {
     const std::pair<std::string, std::size_t> cases[] = {
         { "a", 1 },
-        { "\xA6\xB8", 2 },   // 次
-        { "\xA4\x46", 2 },   // a trail byte in the ASCII range belongs to its lead byte
-        { "\xA4", 1 },        // a lone lead byte at the end
-        { "\xA4\x20", 1 },   // a lead byte before a byte that cannot trail
+        { "\xA6\xB8", 2 }, // 次
+        { "\xA4\x46", 2 }, // a trail byte in the ASCII range belongs to its lead byte
+        { "\xA4", 1 },     // a lone lead byte at the end
+        { "\xA4\x20", 1 }, // a lead byte before a byte that cannot trail
     };
     for (const auto& [text, length] : cases)
         EXPECT_EQ(Cp950CharLength(text, 0), length) << text;

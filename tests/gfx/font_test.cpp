@@ -83,7 +83,9 @@ TEST_F(FontTest, TextWidth)
     EXPECT_GE(cjk, 13);
     EXPECT_LE(cjk, 2 * 13 + 4);
     // Broken UTF-8 measures without trouble.
-    EXPECT_GT(font->TextWidth("a\xE9\xFF" "b"), 2 * a - 1);
+    EXPECT_GT(font->TextWidth("a\xE9\xFF"
+                              "b"),
+        2 * a - 1);
 }
 
 TEST_F(FontTest, BoldIsAtLeastAsWide)
@@ -312,7 +314,7 @@ std::string ShownWith(const std::string& config)
         environment.emplace_back("FONTCONFIG_FILE", config);
     return InChild(environment, [] {
         FontLibrary fonts;
-        fonts.SetWarningSink([](const std::string&) { });
+        fonts.SetWarningSink([](const std::string&) {});
         auto font = fonts.Open("MS Sans Serif", 13, false);
         std::string shown;
         for (const std::string& text : { std::string("Cannot open file 1.jpg."), kHitMessage, std::string(" \t\r\n") })

@@ -131,7 +131,8 @@ TEST(ExifOrientation, IsFoundAmongTheSegmentsBeforeTheFirstScan)
              const std::size_t app0End = 4 + (static_cast<std::size_t>(b[4]) << 8 | b[5]);
              b.insert(b.begin() + static_cast<std::ptrdiff_t>(app0End), exif.begin() + 2, exif.end());
              return b;
-         }(), 8 },
+         }(),
+            8 },
         { "after an XMP APP1 segment", fixtures::WithApp1(fixtures::WithExifOrientation(jpeg, 3), xmp), 3 },
         { "the first EXIF block counts", fixtures::WithExifOrientation(fixtures::WithExifOrientation(jpeg, 5), 7), 7 },
         { "only after the scan", afterScan, 1 },

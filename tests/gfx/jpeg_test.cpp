@@ -308,13 +308,13 @@ TEST(JpegTarget, DecodingForABoxShowsWhatAStretchOfTheFullPictureShows)
     const struct {
         int width, height, targetWidth, targetHeight;
         bool progressive;
-        int tolerance; // 0: pixel for pixel
+        int tolerance;       // 0: pixel for pixel
         int orientation = 1; // the target is upright: a stretch of the turned picture
     } cases[] = {
         { 100, 75, 75, 56, false, 0 }, // the embedded player picture's size: decoded at full size
         { 75, 57, 75, 56, false, 0 },
         { 30, 20, 75, 50, true, 0 },
-        { 149, 120, 75, 57, false, 0 }, // less than twice the box: still full size
+        { 149, 120, 75, 57, false, 0 },  // less than twice the box: still full size
         { 640, 480, 75, 56, false, 10 }, // an eighth of the size, each pixel a block's average
         { 640, 480, 75, 56, true, 10 },
         { 300, 1000, 17, 57, false, 10 },
@@ -401,7 +401,7 @@ TEST(JpegScanCensus, CountsTheScansAndNotMarkerBytesInsideSegmentsOrData)
     const Bytes progressive = fixtures::EncodeJpeg({ .width = 64, .height = 48, .progressive = true, .gradient = true });
     const auto oneBlockEach = [](int) { return 1LL; };
     const ScanCensus plain = CountScans(progressive, oneBlockEach);
-    EXPECT_EQ(plain.scans, 10); // the codec's usual progression for colour pictures
+    EXPECT_EQ(plain.scans, 10);         // the codec's usual progression for colour pictures
     EXPECT_EQ(plain.visitedBlocks, 14); // two scans of all three components, eight of one
 
     // A comment holding the bytes of a start-of-scan marker, right after the start of the image.

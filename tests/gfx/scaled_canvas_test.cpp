@@ -70,7 +70,7 @@ TEST(ScaledCanvas, ADeviceClipLimitsTheDrawingAndTheLocalClipCoversIt)
 {
     Bitmap big(24, 24, kBg);
     Canvas canvas(PixelView(big), { 3, 5, 6, 7 }, 2); // device columns 3..8, rows 5..11
-    EXPECT_EQ(canvas.Clip(), (Rect { 1, 2, 4, 4 }));   // local pixels 1..4 and 2..5 touch it
+    EXPECT_EQ(canvas.Clip(), (Rect { 1, 2, 4, 4 }));  // local pixels 1..4 and 2..5 touch it
     canvas.FillRect({ 0, 0, 12, 12 }, kInk);
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x)

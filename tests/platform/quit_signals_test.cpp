@@ -46,7 +46,7 @@ TEST(QuitSignals, EachSignalIsOneRequestAndWakesTheLoop)
             EXPECT_FALSE(signals.Take());
         }
         // Gone, it leaves the signal's default behaviour (ending the process) in place.
-        struct sigaction after {};
+        struct sigaction after { };
         ASSERT_EQ(sigaction(sig, nullptr, &after), 0);
         EXPECT_EQ(after.sa_handler, SIG_DFL);
     }
@@ -55,9 +55,9 @@ TEST(QuitSignals, EachSignalIsOneRequestAndWakesTheLoop)
 TEST(QuitSignals, AnIgnoredSignalStaysIgnored)
 {
     LoopWake wake;
-    struct sigaction ignore {};
+    struct sigaction ignore { };
     ignore.sa_handler = SIG_IGN;
-    struct sigaction before {};
+    struct sigaction before { };
     ASSERT_EQ(sigaction(SIGINT, &ignore, &before), 0);
     {
         QuitSignals signals(wake);
@@ -65,7 +65,7 @@ TEST(QuitSignals, AnIgnoredSignalStaysIgnored)
         EXPECT_FALSE(signals.Take());
         EXPECT_FALSE(Readable(wake));
     }
-    struct sigaction after {};
+    struct sigaction after { };
     ASSERT_EQ(sigaction(SIGINT, &before, &after), 0);
     EXPECT_EQ(after.sa_handler, SIG_IGN);
 }

@@ -44,7 +44,7 @@ TEST(WindowPixelFormat, ConvertsEachTrueColourFormatKeepingFullAndMidValues)
 TEST(WindowPixelFormat, TheUsualFormatIsPaintedIntoAndUndrawableOnesAreRefused)
 {
     EXPECT_TRUE(desktop::TrueColorFormat(32, 0xFF0000, 0x00FF00, 0x0000FF)->IsPaintFormat());
-    EXPECT_FALSE(desktop::TrueColorFormat(8, 0xE0, 0x1C, 0x03));            // 3-3-2 in 8 bits
+    EXPECT_FALSE(desktop::TrueColorFormat(8, 0xE0, 0x1C, 0x03));              // 3-3-2 in 8 bits
     EXPECT_FALSE(desktop::TrueColorFormat(24, 0xFF0000, 0x00FF00, 0x0000FF)); // packed 24-bit pixels
     EXPECT_FALSE(desktop::TrueColorFormat(32, 0xFF0000, 0xFF0000, 0x0000FF)); // overlapping channels
     EXPECT_FALSE(desktop::TrueColorFormat(32, 0xF0F000, 0x00000F, 0x0F0000)); // broken mask

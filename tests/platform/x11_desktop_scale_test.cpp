@@ -23,10 +23,10 @@ TEST(DesktopScale, XftDpiDividedBy96AndRounded)
         { "Xft.dpi:\t239.9\n", 2 },
         { "Xft.dpi:\t288\n", 3 },
         { "Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", 2 },
-        { "Xft.dpi: 192", 2 },                     // no final newline, a space
-        { "  Xft.dpi:\t192\n", 2 },                // leading white space
-        { "Xft.dpi:\t96\nXft.dpi:\t192\n", 2 },    // the last one counts
-        { "XXft.dpi:\t192\n*dpi:\t192\n", 1 },     // other names
+        { "Xft.dpi: 192", 2 },                  // no final newline, a space
+        { "  Xft.dpi:\t192\n", 2 },             // leading white space
+        { "Xft.dpi:\t96\nXft.dpi:\t192\n", 2 }, // the last one counts
+        { "XXft.dpi:\t192\n*dpi:\t192\n", 1 },  // other names
         { "Xft.dpi:\tlarge\n", 1 },
         { "Xft.dpi:\t-192\n", 1 },
         { "Xft.dpi:\t0\n", 1 },

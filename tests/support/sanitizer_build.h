@@ -27,7 +27,7 @@ inline constexpr bool kThreadSanitizer = false;
 // Skips the current test in the ThreadSanitizer build, which cannot run it, saying why. For a test
 // that ThreadSanitizer's own needs rule out (its shadow memory, its runtime after a fork), never
 // for one that merely reports a race.
-#define SKIP_UNDER_THREAD_SANITIZER(reason)                                                         \
-    if constexpr (!kThreadSanitizer) {                                                              \
-    } else                                                                                          \
+#define SKIP_UNDER_THREAD_SANITIZER(reason) \
+    if constexpr (!kThreadSanitizer) {      \
+    } else                                  \
         GTEST_SKIP() << "cannot run under ThreadSanitizer: " << reason
