@@ -28,6 +28,8 @@ deb_packages=(
 test_packages=(
     # tests and benchmarks; zlib for the picture tool's PNG icons
     libgtest-dev googletest libbenchmark-dev zlib1g-dev
+    # the formatter that keeps the sources in one style
+    clang-format
     # benchmarks: counting system calls, and instructions per tick (callgrind)
     strace valgrind
     # real-window tests: a virtual X server, input, screenshots, X properties
