@@ -1,6 +1,7 @@
 #include "shm_window.h"
 
 #include "platform/x11_desktop_geometry.h"
+#include "platform/x11_pixmap_format.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -25,15 +26,7 @@ void AskForNoDecorations(Display* display, Window window)
 
 bool HasXrgbPixels(Display* display, const Visual* visual, int depth)
 {
-    int count = 0;
-    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-    int bits = 0;
-    for (int i = 0; formats && i < count; ++i) {
-        if (formats[i].depth == depth)
-            bits = formats[i].bits_per_pixel;
-    }
-    if (formats)
-        XFree(formats);
+    const int bits = desktop::X11BitsPerPixel(display, depth);
     return visual->c_class == TrueColor && bits == 32 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00
         && visual->blue_mask == 0xFF && ImageByteOrder(display) == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
 }

@@ -1,6 +1,7 @@
 #include "platform/x11_presenter.h"
 
 #include "platform/x11_error_filter.h"
+#include "platform/x11_pixmap_format.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -42,20 +43,6 @@ const char* VisualClassName(int visualClass)
     }
 }
 
-int BitsPerPixelOfDepth(Display* display, int depth)
-{
-    int count = 0;
-    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-    int bits = 0;
-    for (int i = 0; formats && i < count; ++i) {
-        if (formats[i].depth == depth)
-            bits = formats[i].bits_per_pixel;
-    }
-    if (formats)
-        XFree(formats);
-    return bits;
-}
-
 // The format of pixels of `visual` at `depth`, or nothing when the program cannot draw them.
 std::optional<WindowPixelFormat> FormatOf(Display* display, const Visual* visual, int depth)
 {
@@ -63,7 +50,7 @@ std::optional<WindowPixelFormat> FormatOf(Display* display, const Visual* visual
     // a linear colour map: its pixels are then laid out and shown as true-colour ones.
     if (visual->c_class != TrueColor && visual->c_class != DirectColor)
         return std::nullopt;
-    return TrueColorFormat(BitsPerPixelOfDepth(display, depth), static_cast<std::uint32_t>(visual->red_mask),
+    return TrueColorFormat(X11BitsPerPixel(display, depth), static_cast<std::uint32_t>(visual->red_mask),
         static_cast<std::uint32_t>(visual->green_mask), static_cast<std::uint32_t>(visual->blue_mask));
 }
 
