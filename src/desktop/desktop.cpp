@@ -189,14 +189,15 @@ void Desktop::SetCursor(CursorShape shape)
     m_backend.SetCursor(shape);
 }
 
-void Desktop::AddTopLevel(Window* window)
+void Desktop::AddWindow(Window* window)
 {
-    m_topLevels.push_back(window);
+    m_windows.push_back(window);
 }
 
-void Desktop::RemoveWindow(Window* window)
+void Desktop::ForgetWindow(Window* window)
 {
-    std::erase(m_topLevels, window);
+    std::erase(m_windows, window);
+    std::erase(m_prepaint, window);
     if (m_focus == window)
         m_focus = nullptr;
     if (m_capture == window) {
@@ -209,14 +210,6 @@ void Desktop::RemoveWindow(Window* window)
     }
 }
 
-void Desktop::ForgetWindow(Window* window)
-{
-    RemoveWindow(window);
-    std::erase(m_prepaint, window);
-    std::erase(m_dirtyWindows, window);
-    std::erase(m_paintingWindows, window);
-}
-
 void Desktop::SetPrimaryWindow(Window* window)
 {
     m_primary = window;
@@ -224,11 +217,11 @@ void Desktop::SetPrimaryWindow(Window* window)
         // The native window exists from here on, so that a failure to make it is a failure of
         // setting up, not of showing.
         m_backend.CreateWindow(CurrentMapping().ToDevice(window->Bounds()), m_title);
-        TopLevelChanged(window);
+        WindowChanged(window);
     }
 }
 
-void Desktop::TopLevelChanged(Window* window)
+void Desktop::WindowChanged(Window* window)
 {
     if (window != m_primary)
         return;
@@ -262,7 +255,7 @@ void Desktop::TopLevelChanged(Window* window)
             window->SetBounds(shown);
         throw;
     }
-    ExposeScreen(bounds);
+    InvalidateScreen(bounds);
 }
 
 gfx::Rect Desktop::FrameRect() const
@@ -291,7 +284,7 @@ void Desktop::InvalidateScreen(gfx::Rect screenRect)
     m_invalid.Add(screenRect.Translated(-m_shownRect.x, -m_shownRect.y).Intersect(FrameRect()));
 }
 
-void Desktop::InvalidateTopLevel(const Window& window, std::span<const gfx::Rect> local)
+void Desktop::InvalidateWindow(const Window& window, std::span<const gfx::Rect> local)
 {
     if (m_shownRect.Empty())
         return;
@@ -301,15 +294,6 @@ void Desktop::InvalidateTopLevel(const Window& window, std::span<const gfx::Rect
     const gfx::Rect clip = window.ClientRect().Translated(offset.x, offset.y).Intersect(FrameRect());
     for (const gfx::Rect& r : local)
         m_invalid.Add(r.Translated(offset.x, offset.y).Intersect(clip));
-}
-
-void Desktop::ExposeScreen(gfx::Rect screenRect)
-{
-    for (Window* top : m_topLevels) {
-        if (top->Visible())
-            top->MarkDirty(screenRect.Translated(-top->Bounds().x, -top->Bounds().y), true);
-    }
-    InvalidateScreen(screenRect);
 }
 
 void Desktop::RequestPrepaint(Window* window)
@@ -332,12 +316,6 @@ void Desktop::Paint()
         m_spareRects = std::move(rects);
         return;
     }
-    // What the windows need painted now, apart from what they come to need while painting.
-    m_paintingWindows.swap(m_dirtyWindows);
-    for (Window* window : m_paintingWindows) {
-        window->m_paintDirty = window->m_dirty;
-        window->m_dirty = {};
-    }
     // A failure in one window's painting must not leave the rest of the frame unpainted: it is
     // reported after the frame has been presented.
     FirstFailure failure;
@@ -346,9 +324,6 @@ void Desktop::Paint()
     PaintFrameRects(target, rects, failure);
     if (m_referenceCheck)
         CheckAgainstReference(target);
-    for (Window* window : m_paintingWindows)
-        window->m_paintDirty = {};
-    m_paintingWindows.clear();
     m_backend.Present(rects);
     m_spareRects = std::move(rects);
     failure.Rethrow();
@@ -360,7 +335,7 @@ void Desktop::PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect>
     const gfx::Canvas frameCanvas(target, { 0, 0, frame.w * m_scale, frame.h * m_scale }, m_scale);
     // Window by window, bottom up, each with all the rectangles it meets in one pass: a pixel
     // still gets the windows over it in their order.
-    for (Window* top : m_topLevels) {
+    for (Window* top : m_windows) {
         if (!top->Visible())
             continue;
         const gfx::Point at { top->Bounds().x - m_shownRect.x, top->Bounds().y - m_shownRect.y };
@@ -379,7 +354,7 @@ void Desktop::PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect>
             local = m_windowRects;
         }
         if (!local.empty())
-            failure.Run([&] { top->PaintTree(windowCanvas, local); });
+            failure.Run([&] { top->PaintRects(windowCanvas, local); });
     }
     // A native window of whole scaled pixels has no device pixels beyond them to fill.
     const bool wholeScaledPixels = m_shownDevice.w == m_shownRect.w * m_scale && m_shownDevice.h == m_shownRect.h * m_scale;
@@ -404,9 +379,9 @@ gfx::Rect Desktop::FillBeyondScaledPixels(const gfx::PixelView& target, const gf
     return device;
 }
 
-Window* Desktop::TopLevelAt(gfx::Point screen) const
+Window* Desktop::WindowAt(gfx::Point screen) const
 {
-    for (auto it = m_topLevels.rbegin(); it != m_topLevels.rend(); ++it) {
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
         if ((*it)->Visible() && (*it)->Bounds().Contains(screen))
             return *it;
     }
@@ -431,7 +406,7 @@ void Desktop::HandleInput(const InputEvent& event)
             m_primary->OnCloseRequest();
         break;
     case InputEvent::Kind::Exposed:
-        ExposeScreen(m_shownRect);
+        InvalidateScreen(m_shownRect);
         break;
     case InputEvent::Kind::Moved:
         PrimaryMoved(event.place);
@@ -456,19 +431,13 @@ void Desktop::HandleMouse(const InputEvent& event)
 {
     gfx::Point screen { FloorDiv(event.pos.x, m_scale) + m_shownRect.x, FloorDiv(event.pos.y, m_scale) + m_shownRect.y };
     Window* target = m_capture;
-    gfx::Point local;
-    if (target) {
-        gfx::Point origin = target->ToScreen({});
-        local = { screen.x - origin.x, screen.y - origin.y };
-    } else {
-        Window* top = TopLevelAt(screen);
+    if (!target) {
+        target = WindowAt(screen);
         // Input to a disabled window, such as the game window behind a modal box, is dropped.
-        if (!top || !top->Enabled())
+        if (!target || !target->Enabled())
             return;
-        target = &top->MouseTarget({ screen.x - top->Bounds().x, screen.y - top->Bounds().y });
-        gfx::Point origin = target->ToScreen({});
-        local = { screen.x - origin.x, screen.y - origin.y };
     }
+    const gfx::Point local { screen.x - target->Bounds().x, screen.y - target->Bounds().y };
     switch (event.kind) {
     case InputEvent::Kind::MouseDown:
         target->OnMouseDown(event.button, local, event.mods, event.clicks);
@@ -489,8 +458,7 @@ void Desktop::HandleKey(const InputEvent& event)
         return;
     switch (event.kind) {
     case InputEvent::Kind::KeyDown:
-        if (!target->TopLevel().PreviewKeyDown(event))
-            target->OnKeyDown(event);
+        target->OnKeyDown(event);
         break;
     case InputEvent::Kind::KeyUp:
         target->OnKeyUp(event);

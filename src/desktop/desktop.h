@@ -22,9 +22,9 @@ namespace desktop {
 
 class Window;
 
-// The window system: one message queue and its loop, timers, the top-level windows (painted
-// straight into the native window's pixels), keyboard focus, mouse capture and the cursor. One
-// thread runs it all.
+// The window system: one message queue and its loop, timers, the windows (painted straight into
+// the native window's pixels), keyboard focus, mouse capture and the cursor. One thread runs it
+// all.
 //
 // The loop hands out messages by priority: posted messages first, then input, then a paint when
 // part of the frame is invalid, then a timer tick, which is made only when nothing else waits.
@@ -36,7 +36,7 @@ public:
     Backend& GetBackend() const { return m_backend; }
     std::int64_t Now() const { return m_backend.NowMs(); }
     // The work area in the program's own pixels: the device work area divided by the display's
-    // scale. Top-level windows are placed, painted and given mouse positions in these pixels.
+    // scale. Windows are placed, painted and given mouse positions in these pixels.
     gfx::Rect WorkArea() const { return CurrentMapping().LogicalArea(); }
     // The colour of the few device pixels at the window's right and bottom edges that a scaled
     // frame leaves over.
@@ -74,8 +74,8 @@ public:
     void ReleaseCapture();
     void SetCursor(CursorShape shape);
 
-    // The window shown in the native window (the main window). Other top-level windows, such as
-    // modal boxes, are drawn over it.
+    // The window shown in the native window (the main window). Other windows, such as modal
+    // boxes, are drawn over it.
     Window* PrimaryWindow() const { return m_primary; }
     void SetPrimaryWindow(Window* window);
     void SetTitle(std::string title) { m_title = std::move(title); }
@@ -98,19 +98,15 @@ public:
     int Scale() const { return m_scale; }
 
     // Window bookkeeping, called by Window.
-    void AddTopLevel(Window* window);
-    // A window stops being a top-level window (it got a parent, or goes).
-    void RemoveWindow(Window* window);
+    void AddWindow(Window* window);
     // A window goes.
     void ForgetWindow(Window* window);
-    void TopLevelChanged(Window* window);
+    // A window moved, was sized, shown or hidden.
+    void WindowChanged(Window* window);
     void InvalidateScreen(gfx::Rect screenRect);
-    // Rectangles of a top-level window's client area, each cut to the window.
-    void InvalidateTopLevel(const Window& window, std::span<const gfx::Rect> local);
-    // What showed in `screenRect` was lost or uncovered: every window there paints again.
-    void ExposeScreen(gfx::Rect screenRect);
+    // Rectangles of a window's client area, each cut to the window.
+    void InvalidateWindow(const Window& window, std::span<const gfx::Rect> local);
     void RequestPrepaint(Window* window);
-    void AddDirtyWindow(Window* window) { m_dirtyWindows.push_back(window); }
 
 private:
     enum class Step {
@@ -140,7 +136,7 @@ private:
     gfx::Rect ScaledRect(const gfx::Rect& rect) const;
     void CheckAgainstReference(const gfx::PixelView& target);
     void WaitUntil(std::int64_t untilMs);
-    Window* TopLevelAt(gfx::Point screen) const;
+    Window* WindowAt(gfx::Point screen) const;
     gfx::Rect FrameRect() const;
     DisplayMapping CurrentMapping() const;
     gfx::Rect DeviceFrameRect(gfx::Rect logical) const;
@@ -151,16 +147,14 @@ private:
     std::deque<InputEvent> m_input;
     TimerList m_timers;
     InvalidRegion m_invalid;
-    std::vector<gfx::Rect> m_spareRects;    // the memory of the last paint's rectangles, for the next
-    std::vector<gfx::Rect> m_windowRects;   // scratch for PaintFrameRects: one window's rectangles
-    std::vector<Window*> m_prepaint;        // windows to ask before the next paint
-    std::vector<Window*> m_dirtyWindows;    // windows that need painting somewhere
-    std::vector<Window*> m_paintingWindows; // those of them that the current paint repaints
-    bool m_inputPollDue { true };           // set by each wake and each entry into the loop
+    std::vector<gfx::Rect> m_spareRects;  // the memory of the last paint's rectangles, for the next
+    std::vector<gfx::Rect> m_windowRects; // scratch for PaintFrameRects: one window's rectangles
+    std::vector<Window*> m_prepaint;      // windows to ask before the next paint
+    bool m_inputPollDue { true };         // set by each wake and each entry into the loop
     bool m_quitPosted { false };
     bool m_quitTaken { false };
 
-    std::vector<Window*> m_topLevels; // bottom to top
+    std::vector<Window*> m_windows; // bottom to top
     Window* m_primary { nullptr };
     Window* m_focus { nullptr };
     Window* m_capture { nullptr };

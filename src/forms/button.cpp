@@ -1,8 +1,8 @@
 #include "forms/button.h"
 
 #include "desktop/desktop.h"
-#include "desktop/window.h"
 #include "forms/application.h"
+#include "forms/form.h"
 #include "forms/push_button_look.h"
 #include "gfx/codepage.h"
 #include "gfx/font.h"
@@ -35,25 +35,26 @@ void TButton::MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int
         SetFocus();
         m_mouseHeld = true;
         SetPressed(true);
-        GetDesktop().SetCapture(&Handle());
+        if (TForm* form = ParentForm())
+            form->SetMouseCapture(this);
     }
     TWinControl::MouseDownOnSelf(button, shift, x, y);
 }
 
-void TButton::WindowMouseMove(gfx::Point p, unsigned)
+void TButton::PointerMove(gfx::Point p, unsigned)
 {
     if (m_mouseHeld)
         SetPressed(ClientRect().Contains(p));
 }
 
-void TButton::WindowMouseUp(desktop::MouseButton button, gfx::Point p, unsigned)
+void TButton::PointerUp(desktop::MouseButton button, gfx::Point p, unsigned)
 {
     if (button != desktop::MouseButton::Left || !m_mouseHeld)
         return;
     m_mouseHeld = false;
     SetPressed(false);
-    if (GetDesktop().Capture() == &Handle())
-        GetDesktop().ReleaseCapture();
+    if (TForm* form = ParentForm(); form && form->MouseCapture() == this)
+        form->SetMouseCapture(nullptr);
     if (ClientRect().Contains(p))
         Click();
 }
@@ -105,7 +106,7 @@ bool TButton::LookUnchanged()
     }
 }
 
-void TButton::PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
+void TButton::PaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
     LookState state = CurrentLook();
     m_look.Draw(canvas, rects, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) {

@@ -21,11 +21,11 @@ public:
     void Click();
 
     void KeyUp(const desktop::InputEvent& event) override;
-    void WindowMouseUp(desktop::MouseButton button, gfx::Point p, unsigned mods) override;
-    void WindowMouseMove(gfx::Point p, unsigned mods) override;
+    void PointerUp(desktop::MouseButton button, gfx::Point p, unsigned mods) override;
+    void PointerMove(gfx::Point p, unsigned mods) override;
     void CaptureLost() override;
     void FocusChanged(bool gained) override;
-    void PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects) override;
+    void PaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects) override;
 
 protected:
     void MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -51,11 +51,11 @@ void TControl::SetBounds(int left, int top, int width, int height)
         return;
     gfx::Rect old = m_bounds;
     m_bounds = bounds;
-    // A windowless control's moves are repainted and laid out once, before the next paint.
-    if (!IsWindowed()) {
-        PlaceChanged();
+    // Moves are repainted together, once, before the next paint; a windowless control's are
+    // laid out then too.
+    PlaceChanged();
+    if (!IsWindowed())
         return;
-    }
     BoundsChanged(old);
     if (m_parent)
         m_parent->Realign();
@@ -63,7 +63,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
 
 void TControl::TellParentOfPlaceChange()
 {
-    if (!m_parent || IsWindowed())
+    if (!m_parent)
         return;
     m_placeChangePending = true;
     m_parent->ControlPlaceChanged(this);

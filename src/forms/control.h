@@ -82,7 +82,8 @@ public:
     TMouseEvent OnMouseDown;
     TNotifyEvent OnClick;
 
-    // Whether the control has a window of its own (a TWinControl).
+    // Whether the control is a TWinControl: it takes the keyboard focus, holds other controls and
+    // lies above the windowless controls of its parent.
     bool IsWindowed() const { return m_windowed; }
     // Marks the control's whole area for the next paint.
     virtual void Invalidate();
@@ -94,9 +95,9 @@ public:
     virtual void Paint(gfx::Canvas&) { }
     // The part of the control, in its own coordinates, that its painting covers completely.
     virtual gfx::Rect OpaqueRect() const { return {}; }
-    // A windowless control's moves, and its showing and hiding, are repainted together at the
-    // next paint: its parent calls this then to collect the rectangles to invalidate, where the
-    // control was last painted and where it is now, into `rects`.
+    // A control's moves, and its showing and hiding, are repainted together at the next paint:
+    // its parent calls this then to collect the rectangles to invalidate, where the control was
+    // last painted and where it is now, into `rects`.
     void TakePlaceChange(std::vector<gfx::Rect>& rects);
     // True while the window system paints its reference frame (see desktop::Desktop): a control
     // then paints the plain way, with nothing kept from earlier paints.
@@ -106,7 +107,7 @@ protected:
     virtual void TextChanged() { Invalidate(); }
     virtual void VisibleChanged() { }
     virtual void EnabledChanged() { Invalidate(); }
-    // A windowed control's place or size changed.
+    // A windowed control's place or size changed (after its repaint is arranged).
     virtual void BoundsChanged(gfx::Rect /*old*/) { }
     virtual void ParentChanged() { }
 
@@ -121,8 +122,8 @@ private:
     TColor m_color { clBtnFace };
     TFont m_font;
     AnsiString m_text;
-    // Where a windowless control was when its parent last invalidated for it (empty while hidden),
-    // and whether it has moved, shown or hidden since.
+    // Where the control was when its parent last invalidated for it (empty while hidden), and
+    // whether it has moved, shown or hidden since.
     gfx::Rect m_placeInvalidated {};
     bool m_placeChangePending { false };
     void PlaceChanged()
@@ -137,7 +138,8 @@ private:
     friend class TWinControl;
 };
 
-// A control without a window of its own, drawn by its parent.
+// A windowless control: it neither takes the focus nor holds controls, and lies beneath the
+// windowed controls of its parent.
 class TGraphicControl : public TControl {
 public:
     using TControl::TControl;

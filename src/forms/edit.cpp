@@ -127,7 +127,7 @@ bool TCustomEdit::LookUnchanged()
     }
 }
 
-void TCustomEdit::PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
+void TCustomEdit::PaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
     LookState state = CurrentLook();
     m_look.Draw(canvas, rects, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) { PaintLook(look, *state.face); });

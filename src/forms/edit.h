@@ -19,7 +19,7 @@ public:
 
     bool WantsKey(std::uint16_t key) const override;
     void TextInput(const std::string& utf8) override;
-    void PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects) override;
+    void PaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects) override;
 
 protected:
     void MouseDownOnSelf(TMouseButton button, TShiftState shift, int x, int y) override;

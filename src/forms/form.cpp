@@ -3,7 +3,7 @@
 #include "desktop/desktop.h"
 #include "forms/application.h"
 #include "forms/button.h"
-#include "forms/control_window.h"
+#include "forms/form_window.h"
 
 #include <algorithm>
 #include <new>
@@ -11,31 +11,6 @@
 namespace forms {
 
 namespace {
-
-// The form's window also takes the window manager's close request and previews key-downs.
-class FormWindow : public ControlWindow {
-public:
-    FormWindow(desktop::Desktop& desktop, TForm& form)
-        : ControlWindow(desktop, form)
-        , m_form(form)
-    {
-    }
-
-    bool PreviewKeyDown(const desktop::InputEvent& event) override { return m_form.PreviewKeyDown(event); }
-    void OnCloseRequest() override { m_form.Close(); }
-    void OnMovedByWindowSystem() override { m_form.WindowMoved(Bounds()); }
-
-    // While a drag holds the mouse, every press belongs to the drag and does nothing: neither
-    // the control under the pointer nor the form sees it. Only a release or Esc ends the drag.
-    void OnMouseDown(desktop::MouseButton button, gfx::Point p, unsigned mods, int clicks) override
-    {
-        if (!m_form.DragControl())
-            ControlWindow::OnMouseDown(button, p, mods, clicks);
-    }
-
-private:
-    TForm& m_form;
-};
 
 bool IsArrowKey(std::uint16_t key)
 {
@@ -52,8 +27,8 @@ bool IsNavigationKey(std::uint16_t key)
 TForm::TForm(TComponent* owner)
     : TWinControl(owner)
     , m_application(ApplicationOf(owner))
+    , m_window(std::make_unique<FormWindow>(GetDesktop(), *this))
 {
-    ReplaceWindow(std::make_unique<FormWindow>(GetDesktop(), *this));
     SetVisible(false);
     SetColor(clBtnFace);
 }
@@ -64,9 +39,43 @@ TForm::~TForm()
     DestroyComponents();
 }
 
+desktop::Window& TForm::Handle() const
+{
+    return *m_window;
+}
+
 void TForm::VisibleChanged()
 {
-    Handle().SetVisible(Visible());
+    m_window->SetVisible(Visible());
+}
+
+void TForm::EnabledChanged()
+{
+    m_window->SetEnabled(Enabled());
+}
+
+TWinControl& TForm::FocusedControl() const
+{
+    return m_activeControl ? *m_activeControl : const_cast<TForm&>(*this);
+}
+
+void TForm::FocusControl(TWinControl& control)
+{
+    TWinControl* active = &control == this ? nullptr : &control;
+    if (!m_window->HasFocus()) {
+        // The window's focus comes with the control's (FormWindow::OnFocusChanged).
+        m_activeControl = active;
+        m_window->SetFocus();
+        return;
+    }
+    if (active == m_activeControl)
+        return;
+    TWinControl& old = FocusedControl();
+    m_activeControl = active;
+    old.FocusChanged(false);
+    // Unless the control that lost the focus gave it to another one meanwhile.
+    if (&FocusedControl() == &control)
+        control.FocusChanged(true);
 }
 
 void TForm::Show()
@@ -151,6 +160,29 @@ void TForm::Realign()
     m_aligning = false;
 }
 
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    const gfx::Rect old = BoundsRect();
+    TWinControl::SetBounds(left, top, width, height);
+    try {
+        m_window->SetBounds(BoundsRect());
+    } catch (...) {
+        // The window stayed where it was (its pixels could not grow, say), and so does the form.
+        TWinControl::SetBounds(old.x, old.y, old.w, old.h);
+        throw;
+    }
+}
+
+void TForm::InvalidateRect(gfx::Rect local)
+{
+    m_window->Invalidate(local);
+}
+
+void TForm::InvalidateRects(std::span<const gfx::Rect> local)
+{
+    m_window->Invalidate(local);
+}
+
 void TForm::WindowMoved(gfx::Rect place)
 {
     // A new size lays the controls out again, and with them the form itself, which then fits
@@ -161,7 +193,7 @@ void TForm::WindowMoved(gfx::Rect place)
 void TForm::BeginDrag(TControl& control)
 {
     m_dragControl = &control;
-    GetDesktop().SetCapture(&Handle());
+    SetMouseCapture(this);
     GetDesktop().SetCursor(desktop::CursorShape::NoDrop);
 }
 
@@ -171,26 +203,129 @@ void TForm::EndDrag()
         return;
     m_dragControl = nullptr;
     GetDesktop().SetCursor(desktop::CursorShape::Arrow);
-    if (GetDesktop().Capture() == &Handle())
-        GetDesktop().ReleaseCapture();
+    if (m_mouseCapture == this)
+        SetMouseCapture(nullptr);
 }
 
-void TForm::WindowMouseUp(desktop::MouseButton button, gfx::Point, unsigned)
+void TForm::SetMouseCapture(TWinControl* control)
+{
+    if (control == m_mouseCapture)
+        return;
+    TWinControl* old = m_mouseCapture;
+    m_mouseCapture = control;
+    if (control)
+        GetDesktop().SetCapture(m_window.get());
+    else if (GetDesktop().Capture() == m_window.get())
+        GetDesktop().ReleaseCapture();
+    if (old)
+        old->CaptureLost();
+}
+
+void TForm::WindowCaptureLost()
+{
+    TWinControl* old = m_mouseCapture;
+    m_mouseCapture = nullptr;
+    if (old)
+        old->CaptureLost();
+}
+
+void TForm::PrepaintBeforeNextPaint(TWinControl& control)
+{
+    if (m_prepaint.empty())
+        m_window->RequestPrepaint();
+    m_prepaint.push_back(&control);
+}
+
+void TForm::PreparePaints()
+{
+    // A control's layout may move others, which ask again: the window is then asked again too.
+    std::vector<TWinControl*> controls;
+    controls.swap(m_prepaint);
+    for (TWinControl* control : controls)
+        control->PreparePaint();
+}
+
+void TForm::ForgetControl(TControl& control)
+{
+    auto inside = [&control](const TControl* c) {
+        for (; c; c = c->Parent()) {
+            if (c == &control)
+                return true;
+        }
+        return false;
+    };
+    if (inside(m_activeControl))
+        m_activeControl = nullptr;
+    if (inside(m_mouseCapture)) {
+        m_mouseCapture = nullptr;
+        if (GetDesktop().Capture() == m_window.get())
+            GetDesktop().ReleaseCapture();
+    }
+    if (inside(m_dragControl))
+        EndDrag();
+    std::erase_if(m_prepaint, inside);
+}
+
+TWinControl& TForm::MouseTargetAt(gfx::Point& p)
+{
+    if (m_mouseCapture) {
+        const gfx::Point origin = m_mouseCapture->FormOrigin();
+        p = { p.x - origin.x, p.y - origin.y };
+        return *m_mouseCapture;
+    }
+    return MouseTarget(p);
+}
+
+void TForm::WindowMouseDown(desktop::MouseButton button, gfx::Point p, unsigned mods, int clicks)
+{
+    // While a drag holds the mouse, every press belongs to the drag and does nothing: neither
+    // the control under the pointer nor the form sees it. Only a release or Esc ends the drag.
+    if (m_dragControl)
+        return;
+    MouseTargetAt(p).PointerDown(button, p, mods, clicks);
+}
+
+void TForm::WindowMouseUp(desktop::MouseButton button, gfx::Point p, unsigned mods)
+{
+    MouseTargetAt(p).PointerUp(button, p, mods);
+}
+
+void TForm::WindowMouseMove(gfx::Point p, unsigned mods)
+{
+    MouseTargetAt(p).PointerMove(p, mods);
+}
+
+void TForm::PointerUp(desktop::MouseButton button, gfx::Point, unsigned)
 {
     if (m_dragControl && button != desktop::MouseButton::Middle)
         EndDrag();
 }
 
-void TForm::WindowMouseMove(gfx::Point, unsigned)
+void TForm::PointerMove(gfx::Point, unsigned)
 {
     // No control accepts a dragged control, so the cursor says so wherever the pointer is.
     if (m_dragControl)
         GetDesktop().SetCursor(desktop::CursorShape::NoDrop);
 }
 
-void TForm::CaptureLost()
+void TForm::WindowKey(const desktop::InputEvent& event)
 {
-    EndDrag();
+    // A focused control that was hidden or disabled takes no keys, nor does the form for it.
+    TWinControl& target = FocusedControl();
+    if (!target.CanFocus())
+        return;
+    switch (event.kind) {
+    case desktop::InputEvent::Kind::KeyDown:
+        if (!PreviewKeyDown(event))
+            target.KeyDown(event);
+        break;
+    case desktop::InputEvent::Kind::KeyUp:
+        target.KeyUp(event);
+        break;
+    default:
+        target.TextInput(event.text);
+        break;
+    }
 }
 
 bool TForm::PreviewKeyDown(const desktop::InputEvent& event)

@@ -2,8 +2,8 @@
 
 #include "desktop/desktop.h"
 #include "desktop/first_failure.h"
+#include "desktop/window.h"
 #include "forms/application.h"
-#include "forms/control_window.h"
 #include "forms/form.h"
 #include "forms/system_colors.h"
 
@@ -38,7 +38,6 @@ TMouseButton ToMouseButton(desktop::MouseButton button)
 TWinControl::TWinControl(TComponent* owner)
     : TControl(owner)
     , m_desktop(DesktopOf(owner))
-    , m_window(std::make_unique<ControlWindow>(m_desktop, *this))
 {
     m_windowed = true;
 }
@@ -49,29 +48,17 @@ TWinControl::~TWinControl()
         control->SetParent(nullptr);
 }
 
-desktop::Window& TWinControl::Handle() const
-{
-    return *m_window;
-}
-
-void TWinControl::ReplaceWindow(std::unique_ptr<ControlWindow> window)
-{
-    m_window = std::move(window);
-}
-
 void TWinControl::InsertControl(TControl* control)
 {
     m_controls.push_back(control);
-    if (!control->IsWindowed()) {
-        m_graphicControls.push_back(control);
-        control->PlaceChanged();
-    }
+    control->PlaceChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control)
 {
+    if (TForm* form = ParentForm())
+        form->ForgetControl(*control);
     std::erase(m_controls, control);
-    std::erase(m_graphicControls, control);
     if (control->m_placeChangePending)
         std::erase(m_placesChanged, control);
     InvalidateRect(control->m_placeInvalidated);
@@ -79,28 +66,39 @@ void TWinControl::RemoveControl(TControl* control)
     control->m_placeChangePending = false;
 }
 
+void TWinControl::AskForPrepaint()
+{
+    if (m_prepaintAsked)
+        return;
+    // A control on no form yet is asked once it is placed on one (SetParent invalidates it).
+    if (TForm* form = ParentForm()) {
+        m_prepaintAsked = true;
+        form->PrepaintBeforeNextPaint(*this);
+    }
+}
+
 void TWinControl::ControlPlaceChanged(TControl* control)
 {
-    if (m_placesChanged.empty() && !m_invalidated)
-        m_window->RequestPrepaint();
     m_placesChanged.push_back(control);
+    AskForPrepaint();
 }
 
 void TWinControl::PreparePaint()
 {
+    m_prepaintAsked = false;
     if (m_invalidated) {
         m_invalidated = false;
         if (!LookUnchanged())
-            m_window->Invalidate();
+            InvalidateRect(ClientRect());
     }
     if (m_placesChanged.empty())
         return;
-    // All of them go to the window in one call: a snowfall tick moves fifty flakes.
+    // All of them are invalidated in one call: a snowfall tick moves fifty flakes.
     m_placeRects.clear();
     for (TControl* control : m_placesChanged)
         control->TakePlaceChange(m_placeRects);
     m_placesChanged.clear();
-    m_window->Invalidate(m_placeRects);
+    InvalidateRects(m_placeRects);
     Realign();
 }
 
@@ -112,6 +110,30 @@ TControl* TWinControl::ControlAt(gfx::Point p) const
             return c;
     }
     return nullptr;
+}
+
+TWinControl& TWinControl::MouseTarget(gfx::Point& p)
+{
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        TControl* c = *it;
+        if (!c->IsWindowed() || !c->Visible() || !c->BoundsRect().Contains(p))
+            continue;
+        if (!c->Enabled())
+            return *this;
+        p = { p.x - c->Left(), p.y - c->Top() };
+        return static_cast<TWinControl*>(c)->MouseTarget(p);
+    }
+    return *this;
+}
+
+gfx::Point TWinControl::FormOrigin() const
+{
+    gfx::Point origin {};
+    for (const TControl* c = this; c->Parent(); c = c->Parent()) {
+        origin.x += c->Left();
+        origin.y += c->Top();
+    }
+    return origin;
 }
 
 std::vector<TWinControl*> TWinControl::TabList() const
@@ -136,39 +158,32 @@ bool TWinControl::CanFocus() const
 
 bool TWinControl::Focused() const
 {
-    return m_window->HasFocus();
+    const TForm* form = ParentForm();
+    return form && form->Handle().HasFocus() && &form->FocusedControl() == this;
 }
 
 void TWinControl::SetFocus()
 {
-    m_window->SetFocus();
+    if (TForm* form = ParentForm())
+        form->FocusControl(*this);
 }
 
 void TWinControl::InvalidateRect(gfx::Rect local)
 {
-    m_window->Invalidate(local);
+    if (Visible() && Parent())
+        Parent()->InvalidateRect(local.Intersect(ClientRect()).Translated(Left(), Top()));
+}
+
+void TWinControl::InvalidateRects(std::span<const gfx::Rect> local)
+{
+    for (const gfx::Rect& rect : local)
+        InvalidateRect(rect);
 }
 
 void TWinControl::Invalidate()
 {
-    if (m_invalidated)
-        return;
-    if (m_placesChanged.empty())
-        m_window->RequestPrepaint();
     m_invalidated = true;
-}
-
-void TWinControl::SetBounds(int left, int top, int width, int height)
-{
-    const gfx::Rect old = BoundsRect();
-    TControl::SetBounds(left, top, width, height);
-    try {
-        m_window->SetBounds(BoundsRect());
-    } catch (...) {
-        // The window stayed where it was (its pixels could not grow, say), and so does the control.
-        TControl::SetBounds(old.x, old.y, old.w, old.h);
-        throw;
-    }
+    AskForPrepaint();
 }
 
 void TWinControl::AlignControls()
@@ -185,23 +200,7 @@ void TWinControl::BoundsChanged(gfx::Rect old)
         AlignControls();
 }
 
-void TWinControl::VisibleChanged()
-{
-    m_window->SetVisible(Visible() && Parent());
-}
-
-void TWinControl::EnabledChanged()
-{
-    m_window->SetEnabled(Enabled());
-}
-
-void TWinControl::ParentChanged()
-{
-    m_window->SetParent(Parent() ? &Parent()->Handle() : nullptr);
-    m_window->SetVisible(Visible() && Parent());
-}
-
-void TWinControl::WindowMouseDown(desktop::MouseButton button, gfx::Point p, unsigned mods, int clicks)
+void TWinControl::PointerDown(desktop::MouseButton button, gfx::Point p, unsigned mods, int clicks)
 {
     TMouseButton mb = ToMouseButton(button);
     TShiftState shift = ShiftFromMods(mods) | (clicks >= 2 ? TShiftState { ssDouble } : TShiftState { 0 });
@@ -232,15 +231,7 @@ void TWinControl::KeyDown(const desktop::InputEvent& event)
         HandleKeyDown(key, shift);
 }
 
-void TWinControl::FocusChanged(bool gained)
-{
-    TForm* form = ParentForm();
-    if (gained && form && form != this)
-        form->ControlFocused(this);
-    Invalidate();
-}
-
-void TWinControl::PaintWindow(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
+void TWinControl::PaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
     PaintControls(canvas, rects);
 }
@@ -252,8 +243,7 @@ void TWinControl::PaintControls(gfx::Canvas& canvas, std::span<const gfx::Rect> 
     // after all are painted.
     desktop::FirstFailure failure;
     const bool reference = m_desktop.PaintingReference();
-    if (!reference)
-        FileControlsToPaint();
+    FileControlsToPaint();
     // Rectangle by rectangle, each with the controls under it bottom up: a rectangle that
     // overlaps an earlier one paints the controls there over its own fill again, as a paint of
     // that rectangle alone would.
@@ -266,7 +256,12 @@ void TWinControl::PaintControls(gfx::Canvas& canvas, std::span<const gfx::Rect> 
         for (auto it = m_paintList.rbegin(); it != m_paintList.rend(); ++it) {
             TControl* c = *it;
             gfx::Canvas sub = area.Sub({ c->Left(), c->Top() }, c->ClientRect());
-            failure.Run([&] { c->Paint(sub); });
+            if (c->IsWindowed()) {
+                const gfx::Rect part = rect.Translated(-c->Left(), -c->Top()).Intersect(c->ClientRect());
+                failure.Run([&] { static_cast<TWinControl*>(c)->PaintRects(sub, { &part, 1 }); });
+            } else {
+                failure.Run([&] { c->Paint(sub); });
+            }
         }
     }
     failure.Rethrow();
@@ -274,9 +269,9 @@ void TWinControl::PaintControls(gfx::Canvas& canvas, std::span<const gfx::Rect> 
 
 bool TWinControl::ListEveryControlIn(gfx::Rect clip)
 {
-    for (auto it = m_graphicControls.rbegin(); it != m_graphicControls.rend(); ++it) {
-        if ((*it)->Visible() && (*it)->BoundsRect().Intersects(clip))
-            m_paintList.push_back(*it);
+    for (std::size_t i = m_paintEntries.size(); i-- > 0;) {
+        if (m_paintBounds[i].Intersects(clip))
+            m_paintList.push_back(m_paintEntries[i].control);
     }
     return false;
 }
@@ -285,11 +280,14 @@ void TWinControl::FileControlsToPaint()
 {
     m_paintEntries.clear();
     m_paintBounds.clear();
-    for (TControl* c : m_graphicControls) {
-        if (!c->Visible())
-            continue;
-        m_paintEntries.push_back({ c->OpaqueRect().Translated(c->Left(), c->Top()), c });
-        m_paintBounds.push_back(c->BoundsRect());
+    // The windowless controls first, then the windowed ones above them.
+    for (const bool windowed : { false, true }) {
+        for (TControl* c : m_controls) {
+            if (c->IsWindowed() != windowed || !c->Visible())
+                continue;
+            m_paintEntries.push_back({ c->OpaqueRect().Translated(c->Left(), c->Top()), c });
+            m_paintBounds.push_back(c->BoundsRect());
+        }
     }
     m_paintGrid.Build(m_paintBounds, ClientRect());
 }

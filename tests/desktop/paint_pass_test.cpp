@@ -1,5 +1,5 @@
-// A paint goes down the window tree once: each window gets all the rectangles it paints in one
-// call, and a window that fails to paint some leaves the rest of the frame painted.
+// A paint goes through the windows once, bottom up: each window gets all the rectangles it paints
+// in one call, and a window that fails to paint some leaves the rest of the frame painted.
 #include "desktop/desktop.h"
 #include "desktop/headless_backend.h"
 #include "desktop/window.h"
@@ -25,26 +25,24 @@ bool ByPlace(const gfx::Rect& a, const gfx::Rect& b)
 // the reference frame, and fails, without painting, a rectangle that holds `failAt`.
 class PassWindow : public desktop::Window {
 public:
-    PassWindow(Desktop& desktop, gfx::Color colour, bool opaque)
+    PassWindow(Desktop& desktop, gfx::Color colour)
         : desktop::Window(desktop)
         , colour(colour)
-        , m_opaque(opaque)
     {
     }
-    bool Opaque() const override { return m_opaque; }
 
     gfx::Color colour;
     std::vector<std::vector<gfx::Rect>> calls;
     gfx::Point failAt { -1, -1 };
 
 protected:
-    void OnPaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects) override
+    void PaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects) override
     {
         if (!GetDesktop().PaintingReference()) {
             calls.emplace_back(rects.begin(), rects.end());
             std::sort(calls.back().begin(), calls.back().end(), ByPlace);
         }
-        desktop::Window::OnPaintRects(canvas, rects);
+        desktop::Window::PaintRects(canvas, rects);
     }
     void OnPaint(gfx::Canvas& canvas) override
     {
@@ -52,17 +50,14 @@ protected:
             throw std::runtime_error("cannot paint");
         canvas.FillRect(canvas.Clip(), colour);
     }
-
-private:
-    bool m_opaque;
 };
 
 struct PaintPass : ::testing::Test {
     HeadlessBackend backend { { 0, 0, 200, 100 } };
     Desktop desktop { backend };
-    PassWindow parent { desktop, 0x102030, false };
-    PassWindow box { desktop, 0xA0A0A0, true };
-    PassWindow glass { desktop, 0x00FF00, false };
+    PassWindow parent { desktop, 0x102030 };
+    PassWindow box { desktop, 0xA0A0A0 };
+    PassWindow glass { desktop, 0x00FF00 };
     int failures { 0 };
 
     PaintPass()
@@ -72,10 +67,9 @@ struct PaintPass : ::testing::Test {
         desktop.SetPrimaryWindow(&parent);
         parent.SetBounds({ 0, 0, 200, 100 });
         parent.SetVisible(true);
-        for (auto [child, place] : { std::pair { &box, gfx::Rect { 50, 20, 40, 30 } }, std::pair { &glass, gfx::Rect { 120, 20, 40, 30 } } }) {
-            child->SetParent(&parent);
-            child->SetBounds(place);
-            child->SetVisible(true);
+        for (auto [above, place] : { std::pair { &box, gfx::Rect { 50, 20, 40, 30 } }, std::pair { &glass, gfx::Rect { 120, 20, 40, 30 } } }) {
+            above->SetBounds(place);
+            above->SetVisible(true);
         }
         desktop.RunUntilTime(0);
         parent.calls.clear();
@@ -87,7 +81,7 @@ struct PaintPass : ::testing::Test {
     gfx::Color At(int x, int y) const { return backend.Screen().Row(y)[x] & 0xFFFFFFu; }
 };
 
-TEST_F(PaintPass, EachWindowGetsAllItsRectanglesInOneCallAndChildrenOnlyWhatMeetsThem)
+TEST_F(PaintPass, EachWindowGetsAllItsRectanglesInOneCallAndThoseAboveOnlyWhatMeetsThem)
 {
     parent.Invalidate({ 0, 0, 10, 10 });
     parent.Invalidate({ 40, 60, 20, 10 });
@@ -97,7 +91,8 @@ TEST_F(PaintPass, EachWindowGetsAllItsRectanglesInOneCallAndChildrenOnlyWhatMeet
 
     using Rects = std::vector<gfx::Rect>;
     ASSERT_EQ(parent.calls.size(), 1u);
-    EXPECT_EQ(parent.calls[0], (Rects { { 0, 0, 10, 10 }, { 150, 40, 20, 20 }, { 40, 60, 20, 10 } }));
+    // The bottom window paints beneath the box too: windows do not clip each other.
+    EXPECT_EQ(parent.calls[0], (Rects { { 0, 0, 10, 10 }, { 50, 20, 5, 5 }, { 150, 40, 20, 20 }, { 40, 60, 20, 10 } }));
     EXPECT_EQ(box.calls, (std::vector<Rects> { { { 0, 0, 5, 5 } } }));
     EXPECT_EQ(glass.calls, (std::vector<Rects> { { { 30, 20, 10, 10 } } }));
 }

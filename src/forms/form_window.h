@@ -4,16 +4,14 @@
 
 namespace forms {
 
-class TWinControl;
+class TForm;
 
-// The window behind a windowed control: it hands everything the window system delivers to the
-// control.
-class ControlWindow : public desktop::Window {
+// The window of a form: it hands the form everything the window system delivers.
+class FormWindow : public desktop::Window {
 public:
-    ControlWindow(desktop::Desktop& desktop, TWinControl& control);
+    FormWindow(desktop::Desktop& desktop, TForm& form);
 
-    TWinControl& Control() const { return m_control; }
-
+    void PaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects) override;
     void OnMouseDown(desktop::MouseButton button, gfx::Point p, unsigned mods, int clicks) override;
     void OnMouseUp(desktop::MouseButton button, gfx::Point p, unsigned mods) override;
     void OnMouseMove(gfx::Point p, unsigned mods) override;
@@ -22,16 +20,12 @@ public:
     void OnText(const desktop::InputEvent& event) override;
     void OnFocusChanged(bool gained) override;
     void OnCaptureLost() override;
+    void OnCloseRequest() override;
+    void OnMovedByWindowSystem() override;
     void OnPrepaint() override;
-    // A control paints its whole window: its colour, or a look of its own, with its windowless
-    // controls over it.
-    bool Opaque() const override { return true; }
-
-protected:
-    void OnPaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects) override;
 
 private:
-    TWinControl& m_control;
+    TForm& m_form;
 };
 
 }
