@@ -4,6 +4,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/pixel_view.h"
 #include "gfx/rect.h"
+#include "gfx/scale.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,9 +34,9 @@ public:
 
     // The primary monitor's work area in screen coordinates: the screen less panels and docks.
     virtual gfx::Rect WorkArea() = 0;
-    // How many device pixels each way the desktop gives one of a program's pixels: a whole
-    // number, at least 1 (2 on a display set to double size).
-    virtual int DisplayScale() = 0;
+    // How many device pixels each way the desktop gives one of a program's pixels: at least 1
+    // (3/2 on a display set to 150 %, 2 at double size).
+    virtual gfx::Scale DisplayScale() = 0;
 
     // Makes the native window, borderless and still hidden, at `screenRect`, unless it exists
     // already; throws std::runtime_error when the window system cannot make it.

@@ -238,7 +238,7 @@ void Desktop::WindowChanged(Window* window)
     const gfx::Rect shown = m_shownRect;
     m_shownRect = bounds;
     const gfx::Rect shownDevice = m_shownDevice;
-    const int shownScale = m_scale;
+    const gfx::Scale shownScale = m_scale;
     m_scale = mapping.scale;
     m_shownDevice = mapping.ToDevice(bounds);
     try {
@@ -265,16 +265,16 @@ gfx::Rect Desktop::FrameRect() const
 
 DisplayMapping Desktop::CurrentMapping() const
 {
-    return { std::max(1, m_backend.DisplayScale()), m_backend.WorkArea() };
+    return { m_backend.DisplayScale(), m_backend.WorkArea() };
 }
 
 gfx::Rect Desktop::DeviceFrameRect(gfx::Rect logical) const
 {
     // The frame's last column and row reach the native window's edges.
-    const int s = m_scale;
-    const int right = logical.Right() >= m_shownRect.w ? m_shownDevice.w : logical.Right() * s;
-    const int bottom = logical.Bottom() >= m_shownRect.h ? m_shownDevice.h : logical.Bottom() * s;
-    return { logical.x * s, logical.y * s, right - logical.x * s, bottom - logical.y * s };
+    const gfx::Rect scaled = ScaledRect(logical);
+    const int right = logical.Right() >= m_shownRect.w ? m_shownDevice.w : scaled.Right();
+    const int bottom = logical.Bottom() >= m_shownRect.h ? m_shownDevice.h : scaled.Bottom();
+    return { scaled.x, scaled.y, right - scaled.x, bottom - scaled.y };
 }
 
 void Desktop::InvalidateScreen(gfx::Rect screenRect)
@@ -332,7 +332,7 @@ void Desktop::Paint()
 void Desktop::PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect> rects, FirstFailure& failure)
 {
     const gfx::Rect frame = FrameRect();
-    const gfx::Canvas frameCanvas(target, { 0, 0, frame.w * m_scale, frame.h * m_scale }, m_scale);
+    const gfx::Canvas frameCanvas(target, ScaledRect(frame), m_scale);
     // Window by window, bottom up, each with all the rectangles it meets in one pass: a pixel
     // still gets the windows over it in their order.
     for (Window* top : m_windows) {
@@ -357,14 +357,9 @@ void Desktop::PaintFrameRects(const gfx::PixelView& target, std::span<gfx::Rect>
             failure.Run([&] { top->PaintRects(windowCanvas, local); });
     }
     // A native window of whole scaled pixels has no device pixels beyond them to fill.
-    const bool wholeScaledPixels = m_shownDevice.w == m_shownRect.w * m_scale && m_shownDevice.h == m_shownRect.h * m_scale;
+    const bool wholeScaledPixels = m_shownDevice.w == m_scale.ToDevice(m_shownRect.w) && m_shownDevice.h == m_scale.ToDevice(m_shownRect.h);
     for (gfx::Rect& rect : rects)
         rect = wholeScaledPixels ? ScaledRect(rect) : FillBeyondScaledPixels(target, rect);
-}
-
-gfx::Rect Desktop::ScaledRect(const gfx::Rect& rect) const
-{
-    return { rect.x * m_scale, rect.y * m_scale, rect.w * m_scale, rect.h * m_scale };
 }
 
 gfx::Rect Desktop::FillBeyondScaledPixels(const gfx::PixelView& target, const gfx::Rect& rect)
@@ -429,7 +424,7 @@ void Desktop::PrimaryMoved(gfx::Rect place)
 
 void Desktop::HandleMouse(const InputEvent& event)
 {
-    gfx::Point screen { FloorDiv(event.pos.x, m_scale) + m_shownRect.x, FloorDiv(event.pos.y, m_scale) + m_shownRect.y };
+    gfx::Point screen { m_scale.ToLogical(event.pos.x) + m_shownRect.x, m_scale.ToLogical(event.pos.y) + m_shownRect.y };
     Window* target = m_capture;
     if (!target) {
         target = WindowAt(screen);

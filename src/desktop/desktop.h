@@ -95,7 +95,7 @@ public:
     // cover, the plain way, without reusing anything kept from earlier paints.
     bool PaintingReference() const { return m_paintingReference; }
     // Device pixels per logical pixel of the shown primary window.
-    int Scale() const { return m_scale; }
+    gfx::Scale Scale() const { return m_scale; }
 
     // Window bookkeeping, called by Window.
     void AddWindow(Window* window);
@@ -132,8 +132,8 @@ private:
     // whole number of scaled pixels (at the window's right and bottom edges) it fills with the
     // desktop colour.
     gfx::Rect FillBeyondScaledPixels(const gfx::PixelView& target, const gfx::Rect& rect);
-    // The frame rectangle `rect` in device pixels, scaled whole.
-    gfx::Rect ScaledRect(const gfx::Rect& rect) const;
+    // The device pixels that the frame rectangle `rect` covers by the scale's rule.
+    gfx::Rect ScaledRect(const gfx::Rect& rect) const { return m_scale.ToDevice(rect); }
     void CheckAgainstReference(const gfx::PixelView& target);
     void WaitUntil(std::int64_t untilMs);
     Window* WindowAt(gfx::Point screen) const;
@@ -160,7 +160,7 @@ private:
     Window* m_capture { nullptr };
     gfx::Rect m_shownRect {};   // logical
     gfx::Rect m_shownDevice {}; // the native window's place in device pixels
-    int m_scale { 1 };          // the scale the primary window is shown at
+    gfx::Scale m_scale {};      // the scale the primary window is shown at
     gfx::Color m_desktopColor { 0 };
     std::uint64_t m_paintCount { 0 };
     bool m_referenceCheck { false };

@@ -2,23 +2,21 @@
 
 namespace desktop {
 
-int FloorDiv(int a, int b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 gfx::Rect DisplayMapping::LogicalArea() const
 {
-    return { FloorDiv(deviceArea.x, scale), FloorDiv(deviceArea.y, scale), deviceArea.w / scale, deviceArea.h / scale };
+    const int left = scale.ToLogical(deviceArea.x);
+    const int top = scale.ToLogical(deviceArea.y);
+    // The logical pixels whose right edge lies within the device work area.
+    return { left, top, scale.ToLogical(deviceArea.w), scale.ToLogical(deviceArea.h) };
 }
 
 gfx::Rect DisplayMapping::ToDevice(gfx::Rect logical) const
 {
     const gfx::Rect area = LogicalArea();
-    const int left = deviceArea.x + (logical.x - area.x) * scale;
-    const int top = deviceArea.y + (logical.y - area.y) * scale;
-    int right = deviceArea.x + (logical.Right() - area.x) * scale;
-    int bottom = deviceArea.y + (logical.Bottom() - area.y) * scale;
+    const int left = deviceArea.x + scale.ToDevice(logical.x - area.x);
+    const int top = deviceArea.y + scale.ToDevice(logical.y - area.y);
+    int right = deviceArea.x + scale.ToDevice(logical.Right() - area.x);
+    int bottom = deviceArea.y + scale.ToDevice(logical.Bottom() - area.y);
     if (logical.Right() == area.Right())
         right = deviceArea.Right();
     if (logical.Bottom() == area.Bottom())
@@ -29,10 +27,10 @@ gfx::Rect DisplayMapping::ToDevice(gfx::Rect logical) const
 gfx::Rect DisplayMapping::ToLogical(gfx::Rect device) const
 {
     const gfx::Rect area = LogicalArea();
-    const int left = area.x + FloorDiv(device.x - deviceArea.x, scale);
-    const int top = area.y + FloorDiv(device.y - deviceArea.y, scale);
-    const int right = area.x + FloorDiv(device.Right() - deviceArea.x, scale);
-    const int bottom = area.y + FloorDiv(device.Bottom() - deviceArea.y, scale);
+    const int left = area.x + scale.ToLogical(device.x - deviceArea.x);
+    const int top = area.y + scale.ToLogical(device.y - deviceArea.y);
+    const int right = area.x + scale.ToLogical(device.Right() - deviceArea.x);
+    const int bottom = area.y + scale.ToLogical(device.Bottom() - deviceArea.y);
     return { left, top, right - left, bottom - top };
 }
 

@@ -21,7 +21,7 @@ public:
     void WaitForInput(std::int64_t timeoutMs) override;
     std::optional<InputEvent> PollInput() override;
     gfx::Rect WorkArea() override { return m_workArea; }
-    int DisplayScale() override { return m_displayScale; }
+    gfx::Scale DisplayScale() override { return m_displayScale; }
     void CreateWindow(gfx::Rect screenRect, const std::string& title) override;
     void ShowWindow(gfx::Rect screenRect, const std::string& title) override;
     void HideWindow() override { m_shown = false; }
@@ -39,7 +39,7 @@ public:
     // a script can answer a modal box that opens later).
     void Advance(std::int64_t ms) { m_now += ms; }
     void SetWorkArea(gfx::Rect area) { m_workArea = area; }
-    void SetDisplayScale(int scale) { m_displayScale = scale; }
+    void SetDisplayScale(gfx::Scale scale) { m_displayScale = scale; }
     void Inject(InputEvent event) { InjectAt(m_now, std::move(event)); }
     void InjectAt(std::int64_t atMs, InputEvent event);
     // Waiting past this time fails, so that a script that forgets to answer a box ends.
@@ -79,7 +79,7 @@ private:
 
     std::int64_t m_now { 0 };
     gfx::Rect m_workArea;
-    int m_displayScale { 1 };
+    gfx::Scale m_displayScale {};
     struct TimedEvent {
         std::int64_t at;
         InputEvent event;

@@ -18,9 +18,11 @@ TImage::TImage(TComponent* owner)
     m_picture.DecodeInBackground(
         [this](std::function<std::function<void()>()> work) { DesktopOf(this).RunInBackground(std::move(work)); },
         [this](int w, int h) {
+            // At a fractional scale the drawing may take a device pixel more or less, by where
+            // it lies; the picture is filtered to that size then.
             const gfx::Rect dest = DestRect(w, h);
-            const int scale = DesktopOf(this).Scale();
-            return gfx::Rect { dest.x, dest.y, dest.w * scale, dest.h * scale };
+            const gfx::Rect device = DesktopOf(this).Scale().ToDevice({ 0, 0, dest.w, dest.h });
+            return gfx::Rect { dest.x, dest.y, device.w, device.h };
         });
 }
 
@@ -47,10 +49,10 @@ void TImage::Paint(gfx::Canvas& canvas)
     const int height = graphic->Height();
     const gfx::Rect dest = DestRect(width, height);
     const bool scaled = dest.w != width || dest.h != height;
-    // The kept copy is in device pixels, at the canvas's scale.
-    const int scale = canvas.Scale();
-    if (scaled && !PaintingReference() && !m_scaled.Empty() && m_scaled.Width() == dest.w * scale
-        && m_scaled.Height() == dest.h * scale) {
+    // The kept copy is in device pixels, as many as the destination covers on the canvas (a
+    // stretched picture fills them whole, so their size decides it).
+    const gfx::Rect device = canvas.DeviceRect(dest);
+    if (scaled && !PaintingReference() && !m_scaled.Empty() && m_scaled.Width() == device.w && m_scaled.Height() == device.h) {
         canvas.DrawBitmap(m_scaled, { dest.x, dest.y });
         return;
     }
@@ -59,8 +61,8 @@ void TImage::Paint(gfx::Canvas& canvas)
     graphic->Draw(canvas, dest);
     if (!scaled || PaintingReference() || !graphic->Opaque())
         return;
-    m_scaled.Resize(dest.w * scale, dest.h * scale);
-    gfx::Canvas offscreen(gfx::PixelView(m_scaled), m_scaled.Bounds(), scale);
-    graphic->Draw(offscreen, { 0, 0, dest.w, dest.h });
+    m_scaled.Resize(device.w, device.h);
+    gfx::Canvas offscreen = canvas.Offscreen(gfx::PixelView(m_scaled), dest);
+    graphic->Draw(offscreen, dest);
 }
 }

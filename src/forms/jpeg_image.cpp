@@ -75,7 +75,7 @@ void TJPEGImage::Draw(gfx::Canvas& canvas, gfx::Rect dest)
     const bool firstDrawing = !m_decoded;
     // Decoded for the device pixels it covers, so a high-density display shows its detail.
     if (firstDrawing)
-        Decode({ dest.x, dest.y, dest.w * canvas.Scale(), dest.h * canvas.Scale() });
+        Decode(canvas.DeviceRect(dest));
     const gfx::JpegImage& image = m_decoded->image;
     // The pixels were sampled for the size of the first drawing, so they are copied as they are;
     // a drawing at another size scales them again.

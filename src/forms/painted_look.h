@@ -2,6 +2,8 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/canvas.h"
+#include "gfx/rect.h"
+#include "gfx/scale.h"
 
 #include <optional>
 #include <span>
@@ -19,7 +21,9 @@ class PaintedLook {
 public:
     // Copies the painting of `state` into the rectangles `rects` of `canvas` (whose origin is the
     // control's top-left corner), painting it first through `paint(gfx::Canvas&)` into a private
-    // bitmap of the given size, at the canvas's scale, when the state differs from the kept one.
+    // bitmap of the device pixels that the given size covers on the canvas, when the state or
+    // those device pixels differ from the kept ones (at a fractional scale they, and the painting,
+    // depend on where the control lies).
     // With `reference` set the painting goes straight into each rectangle of `canvas`, and the
     // kept one is neither used nor changed.
     template<class Paint>
@@ -34,12 +38,17 @@ public:
             }
             return;
         }
-        const int scale = canvas.Scale();
-        if (!m_state || !(*m_state == state) || m_pixels.Width() != width * scale || m_pixels.Height() != height * scale) {
+        const gfx::Rect area { 0, 0, width, height };
+        const gfx::Rect device = canvas.DeviceRect(area);
+        // At a whole scale the painting is the same wherever it lies: only its size counts.
+        const bool samePlace = canvas.Scale() == m_scale && device.w == m_device.w && device.h == m_device.h && (m_scale.Whole() || device == m_device);
+        if (!m_state || !(*m_state == state) || !samePlace) {
             m_state.reset();
-            m_pixels.Resize(width * scale, height * scale);
-            m_scale = scale;
-            gfx::Canvas offscreen(gfx::PixelView(m_pixels), m_pixels.Bounds(), scale);
+            m_pixels.Resize(device.w, device.h);
+            m_device = device;
+            m_scale = canvas.Scale();
+            m_size = { width, height };
+            gfx::Canvas offscreen = canvas.Offscreen(gfx::PixelView(m_pixels), area);
             paint(offscreen);
             m_state = state;
         }
@@ -47,16 +56,18 @@ public:
             canvas.Sub({}, rect).DrawBitmap(m_pixels, {});
     }
 
-    // Whether the kept painting is that of `state` at the given size (at the scale last drawn at).
+    // Whether the kept painting is that of `state` at the given size (where it was last drawn).
     bool Shows(const State& state, int width, int height) const
     {
-        return m_state && *m_state == state && m_pixels.Width() == width * m_scale && m_pixels.Height() == height * m_scale;
+        return m_state && *m_state == state && m_size == gfx::Point { width, height };
     }
 
 private:
     std::optional<State> m_state;
     gfx::Bitmap m_pixels;
-    int m_scale { 1 };
+    gfx::Rect m_device {}; // the device pixels it was painted for, on the canvas it was drawn on
+    gfx::Scale m_scale {};
+    gfx::Point m_size {}; // the logical size it was painted at
 };
 
 }

@@ -2,7 +2,6 @@
 
 #include "forms/system_colors.h"
 
-#include <algorithm>
 
 namespace forms {
 
@@ -14,7 +13,8 @@ TShape::TShape(TComponent* owner)
 
 void TShape::MakeCircle(const gfx::Canvas& canvas)
 {
-    m_circle.emplace(Circle { Width(), Height(), canvas.Scale(), canvas.ShapeFor(std::max(Width(), 0), std::max(Height(), 0)) });
+    const gfx::Rect device = canvas.DeviceRect(CircleBox());
+    m_circle.emplace(Circle { device.w, device.h, canvas.Scale().PenWidth(), canvas.ShapeFor(CircleBox()) });
 }
 
 void TShape::Paint(gfx::Canvas& canvas)

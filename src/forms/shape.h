@@ -3,6 +3,7 @@
 #include "forms/control.h"
 #include "gfx/ellipse_shape.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace forms {
@@ -37,21 +38,23 @@ private:
     TShapeType m_shape { TShapeType::stRectangle };
     TColor m_penColor { clBlack };
     TColor m_brushColor { clWhite };
-    // The circle's rows for the current size at the canvas's scale, worked out once: flakes are
-    // drawn many times a second.
+    // The circle's rows for its device size and pen, worked out once: flakes are drawn many times
+    // a second. At a fractional scale the device size depends on where the circle lies.
     struct Circle {
-        int width;
+        int width; // device pixels
         int height;
-        int scale;
+        int penWidth;
         gfx::EllipseShape shape;
     };
     const gfx::EllipseShape& CircleShape(const gfx::Canvas& canvas)
     {
-        if (!m_circle || m_circle->width != Width() || m_circle->height != Height() || m_circle->scale != canvas.Scale())
+        const gfx::Rect device = canvas.DeviceRect(CircleBox());
+        if (!m_circle || m_circle->width != device.w || m_circle->height != device.h || m_circle->penWidth != canvas.Scale().PenWidth())
             MakeCircle(canvas);
         return m_circle->shape;
     }
     void MakeCircle(const gfx::Canvas& canvas);
+    gfx::Rect CircleBox() const { return { 0, 0, std::max(Width(), 0), std::max(Height(), 0) }; }
     std::optional<Circle> m_circle;
 };
 

@@ -10,8 +10,8 @@
 
 namespace gfx {
 
-// Every operation below works in target (bitmap) coordinates: it scales its arguments, moves
-// them by m_origin, intersects them with m_clip (which always lies inside the bitmap) and then
+// Every operation below works in target (bitmap) coordinates: it places its arguments on the
+// target (ToTarget, by the scale's rule), intersects them with m_clip (which always lies inside the bitmap) and then
 // runs plain row-wise loops over the bitmap's memory.
 
 namespace {
@@ -100,12 +100,10 @@ Rect Canvas::ScaledClip() const
 {
     if (m_clip.Empty())
         return {};
-    const int s = m_scale;
-    auto floorDiv = [s](int a) { return a >= 0 ? a / s : -((-a + s - 1) / s); };
-    const int left = floorDiv(m_clip.x - m_origin.x);
-    const int top = floorDiv(m_clip.y - m_origin.y);
-    const int right = -floorDiv(m_origin.x - m_clip.Right());
-    const int bottom = -floorDiv(m_origin.y - m_clip.Bottom());
+    const int left = m_scale.ToLogical(m_clip.x - m_base.x) - m_offset.x;
+    const int top = m_scale.ToLogical(m_clip.y - m_base.y) - m_offset.y;
+    const int right = m_scale.ToLogical(m_clip.Right() - 1 - m_base.x) + 1 - m_offset.x;
+    const int bottom = m_scale.ToLogical(m_clip.Bottom() - 1 - m_base.y) + 1 - m_offset.y;
     return { left, top, right - left, bottom - top };
 }
 
@@ -255,12 +253,13 @@ void Canvas::Ellipse(Rect box, Color pen, Color brush)
     const Rect placed = ToTarget(box);
     const Rect vis = placed.Intersect(m_clip);
     for (int y = vis.y; y < vis.Bottom(); ++y)
-        EllipseRun(placed, y, EllipseRowRuns(placed.w, placed.h, y - placed.y, m_scale), vis, pen, brush);
+        EllipseRun(placed, y, EllipseRowRuns(placed.w, placed.h, y - placed.y, m_scale.PenWidth()), vis, pen, brush);
 }
 
-EllipseShape Canvas::ShapeFor(int w, int h) const
+EllipseShape Canvas::ShapeFor(Rect box) const
 {
-    return EllipseShape(w * m_scale, h * m_scale, m_scale);
+    const Rect placed = ToTarget(box);
+    return EllipseShape(placed.w, placed.h, m_scale.PenWidth());
 }
 
 void Canvas::Ellipse(const EllipseShape& shape, Point at, Color pen, Color brush)
@@ -338,7 +337,7 @@ void Canvas::DottedFrame(Rect r, Color c)
         ScaledDottedFrame(r, c);
         return;
     }
-    const Rect placed = r.Translated(m_origin.x, m_origin.y);
+    const Rect placed = ToTarget(r);
     const Rect& clip = m_clip;
 
     auto dottedRow = [&](int y) {
@@ -375,7 +374,7 @@ void Canvas::DottedFrame(Rect r, Color c)
 
 void Canvas::ScaledDottedFrame(Rect r, Color c)
 {
-    // The same dots as at scale 1, each a square of scale x scale device pixels.
+    // The same dots as at scale 1, each covering the device pixels of its local pixel.
     auto dot = [&](int x, int y) {
         if ((((x - r.x) + (y - r.y)) & 1) == 0)
             FillRect({ x, y, 1, 1 }, c);
@@ -401,9 +400,12 @@ void Canvas::Text(const Font& font, Point at, std::string_view utf8, Color c)
         return;
     }
     // The font engine renders the text at the scaled size into device pixels.
+    const Point placed = ToTarget(at);
     Canvas device(*this);
     device.m_scale = 1;
-    font.AtScale(m_scale).Draw(device, at.x * m_scale, at.y * m_scale, utf8, c);
+    device.m_base = {};
+    device.m_offset = {};
+    font.AtScale(m_scale).Draw(device, placed.x, placed.y, utf8, c);
 }
 
 void Canvas::BlendMask(Point at, const std::uint8_t* mask, int width, int height, int pitch, Color c)

@@ -538,18 +538,19 @@ struct FontLibrary::State {
     std::map<std::tuple<std::string, int, bool>, std::shared_ptr<const Font>> fonts;
 };
 
-const Font& Font::AtScale(int scale) const
+const Font& Font::AtScale(Scale scale) const
 {
-    if (scale <= 1)
+    const int pixelHeight = scale.ToDevice(m_pixelHeight);
+    if (pixelHeight == m_pixelHeight)
         return *this;
     for (const auto& [known, font] : m_scaled) {
-        if (known == scale)
+        if (known == pixelHeight)
             return *font;
     }
-    std::shared_ptr<const Font> scaled = m_openAtSize ? m_openAtSize(m_pixelHeight * scale) : nullptr;
+    std::shared_ptr<const Font> scaled = m_openAtSize ? m_openAtSize(pixelHeight) : nullptr;
     if (!scaled)
         return *this;
-    m_scaled.emplace_back(scale, scaled);
+    m_scaled.emplace_back(pixelHeight, scaled);
     return *scaled;
 }
 

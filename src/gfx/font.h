@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/color.h"
+#include "gfx/scale.h"
 
 #include <functional>
 #include <memory>
@@ -31,9 +32,10 @@ public:
     // some show as empty boxes, or when no font was found and nothing shows.
     virtual bool Shows(std::string_view utf8) const = 0;
 
-    // The same font at `scale` times the pixel size, from the library this font came from (kept
-    // once asked for); the font itself at scale 1, or when its library is gone.
-    const Font& AtScale(int scale) const;
+    // The same font at the pixel size the scale gives this one's (Scale::ToDevice), from the
+    // library this font came from (kept once asked for); the font itself at scale 1, or when its
+    // library is gone.
+    const Font& AtScale(Scale scale) const;
 
 protected:
     explicit Font(int pixelHeight)
@@ -50,7 +52,7 @@ private:
     int m_pixelHeight;
     // Opens this font at another pixel size; set by the library.
     std::function<std::shared_ptr<const Font>(int pixelHeight)> m_openAtSize;
-    mutable std::vector<std::pair<int, std::shared_ptr<const Font>>> m_scaled;
+    mutable std::vector<std::pair<int, std::shared_ptr<const Font>>> m_scaled; // by pixel height
 };
 
 // Opens fonts and keeps them: asking twice for the same font gives the same object, with the

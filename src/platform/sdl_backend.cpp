@@ -426,7 +426,7 @@ gfx::Rect SdlBackend::WorkArea()
     return m_workArea;
 }
 
-int SdlBackend::DisplayScale()
+gfx::Scale SdlBackend::DisplayScale()
 {
     WorkArea(); // brings both up to date
     return m_displayScale;

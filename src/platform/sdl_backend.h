@@ -41,7 +41,7 @@ public:
 
     gfx::Rect WorkArea() override;
     // From Xft.dpi in the X resources, read again with the work area; 1 without X11.
-    int DisplayScale() override;
+    gfx::Scale DisplayScale() override;
 
     // Both throw std::runtime_error, with SDL's message, when SDL cannot create the window.
     void CreateWindow(gfx::Rect screenRect, const std::string& title) override;
@@ -107,7 +107,7 @@ private:
 
     std::unique_ptr<X11WorkAreaWatch> m_workAreaWatch;
     gfx::Rect m_workArea {};
-    int m_displayScale { 1 };
+    gfx::Scale m_displayScale {};
     int m_cursorSize { 0 };         // the desktop's cursor size; 0 while it sets none
     bool m_cursorSizeDue { false }; // the cursors are to be made again at m_cursorSize
     std::int64_t m_workAreaTimeMs { 0 };

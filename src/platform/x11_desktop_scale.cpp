@@ -40,13 +40,11 @@ constexpr double kMaxCursorSize = 512;
 
 }
 
-int DesktopScaleFromResources(std::string_view resources)
+gfx::Scale DesktopScaleFromResources(std::string_view resources)
 {
-    const double dpi = PositiveResource(resources, "Xft.dpi:");
-    if (dpi == 0)
-        return 1;
-    const double scale = std::round(std::min(dpi, 96.0 * kMaxDesktopScale) / 96.0);
-    return std::clamp(static_cast<int>(scale), 1, kMaxDesktopScale);
+    constexpr int kBaseDpi = 96;
+    const double dpi = std::round(std::min(PositiveResource(resources, "Xft.dpi:"), double { kBaseDpi * kMaxDesktopScale }));
+    return gfx::Scale::Ratio(static_cast<int>(dpi), kBaseDpi);
 }
 
 int CursorSizeFromResources(std::string_view resources)

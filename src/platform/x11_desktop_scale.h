@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gfx/scale.h"
+
 #include <string_view>
 
 namespace desktop {
@@ -7,13 +9,13 @@ namespace desktop {
 // What the desktop's X resources (the text of the root window's RESOURCE_MANAGER property) say
 // about its size.
 struct DesktopSettings {
-    int scale { 1 };
+    gfx::Scale scale {};
     int cursorSize { 0 }; // 0: not set
 };
 
-// `Xft.dpi` divided by 96 and rounded, at least 1 and at most kMaxDesktopScale. 120 dpi stays 1,
-// 144 and 192 give 2, 288 gives 3; no setting, or one that is not a number, gives 1.
-int DesktopScaleFromResources(std::string_view resources);
+// `Xft.dpi` (rounded to whole dots per inch) over 96, at least 1 and at most kMaxDesktopScale:
+// 120 dpi gives 5/4, 144 gives 3/2, 192 gives 2; no setting, or one that is not a number, gives 1.
+gfx::Scale DesktopScaleFromResources(std::string_view resources);
 inline constexpr int kMaxDesktopScale = 16;
 
 // The cursor size as the X cursor library works it out from the resources: `Xcursor.size`, or

@@ -1,6 +1,7 @@
-// The game on a display whose desktop is set to 2 or 3 times the size: laid out and played in its
-// own pixels, drawn at the display's resolution.
+// The game on a display whose desktop is set to 1.25 to 3 times the size: laid out and played in
+// its own pixels, drawn at the display's resolution.
 #include "support/game_session.h"
+#include "support/gfx_printers.h"
 #include "support/jpeg_fixtures.h"
 
 #include "forms/jpeg_image.h"
@@ -16,22 +17,23 @@ namespace {
 using desktop::MouseButton;
 using Unit15::Game;
 
-// The device work area for a scale: the tests' 1024 x 738 at that scale, and a remainder of
-// scale - 1 device pixels each way that no logical pixel covers.
-gfx::Rect DeviceArea(int scale)
+// The device work area for a scale: the tests' 1024 x 738 at that scale, and what is left of a
+// 1025th column and 739th row, which no logical pixel covers (scale - 1 device pixels each way at
+// a whole scale).
+gfx::Rect DeviceArea(gfx::Scale scale)
 {
-    return { 0, 0, 1024 * scale + scale - 1, 738 * scale + scale - 1 };
+    return { 0, 0, scale.ToDevice(1025) - 1, scale.ToDevice(739) - 1 };
 }
 
 // The centre of the device pixels of logical point `p`.
-gfx::Point Device(gfx::Point p, int scale)
+gfx::Point Device(gfx::Point p, gfx::Scale scale)
 {
-    return { p.x * scale + scale / 2, p.y * scale + scale / 2 };
+    return { (scale.ToDevice(p.x) + scale.ToDevice(p.x + 1)) / 2, (scale.ToDevice(p.y) + scale.ToDevice(p.y + 1)) / 2 };
 }
 
-class ScaledGame : public ::testing::TestWithParam<int> {
+class ScaledGame : public ::testing::TestWithParam<gfx::Scale> {
 protected:
-    int Scale() const { return GetParam(); }
+    gfx::Scale Scale() const { return GetParam(); }
 
     // A game shown at the parameter's scale, its flakes parked, after the first tick (which puts
     // the player at 700, 450).
@@ -54,10 +56,12 @@ TEST_P(ScaledGame, TheWindowCoversTheWorkAreaAndTheGameSeesItDividedByTheScale)
     EXPECT_EQ(game->backend.WindowRect(), DeviceArea(Scale()));
     const gfx::Bitmap& screen = game->backend.Screen();
     ASSERT_EQ(screen.Width(), DeviceArea(Scale()).w);
-    // The last column and row, beyond the logical frame, show the desktop colour.
+    // The last column and row, beyond the logical frame where there are such, show the desktop
+    // colour.
     const gfx::Color desktopColour = forms::ColorToRgb(forms::clBackground);
-    EXPECT_EQ(screen.Pixel(screen.Width() - 1, 300), Scale() > 1 ? desktopColour : screen.Pixel(1023, 300));
-    EXPECT_EQ(screen.Pixel(300, screen.Height() - 1), Scale() > 1 ? desktopColour : screen.Pixel(300, 737));
+    const gfx::Point frameEnd { Scale().ToDevice(1024), Scale().ToDevice(738) };
+    EXPECT_EQ(screen.Pixel(screen.Width() - 1, 300), screen.Width() > frameEnd.x ? desktopColour : screen.Pixel(frameEnd.x - 1, 300));
+    EXPECT_EQ(screen.Pixel(300, screen.Height() - 1), screen.Height() > frameEnd.y ? desktopColour : screen.Pixel(300, frameEnd.y - 1));
     // The player picture lies at scale times its place.
     EXPECT_EQ(game->form->Image2->BoundsRect(), (gfx::Rect { 700, 450, 75, 57 }));
 }
@@ -98,7 +102,7 @@ TEST_P(ScaledGame, TheExitButtonIsClickedAtItsScaledPlace)
 {
     auto game = Start();
     // The button's last device column and row.
-    const gfx::Point corner { 313 * Scale() - 1, 32 * Scale() - 1 };
+    const gfx::Point corner { Scale().ToDevice(313) - 1, Scale().ToDevice(32) - 1 };
     game->backend.Press(corner);
     ASSERT_TRUE(game->RunFor(10));
     EXPECT_TRUE(game->form->Button1->Pressed());
@@ -123,7 +127,7 @@ TEST_P(ScaledGame, ADragFollowsThePointerInTheGamesPixels)
     EXPECT_FALSE(game->backend.MouseCaptured());
 }
 
-TEST_P(ScaledGame, AFlakesMoveRepaintsScaleSquaredTimesThePixels)
+TEST_P(ScaledGame, AFlakesMoveRepaintsTheDevicePixelsOfItsOldAndNewPlaces)
 {
     auto game = Start();
     ASSERT_TRUE(game->RunFor(300));
@@ -138,7 +142,7 @@ TEST_P(ScaledGame, AFlakesMoveRepaintsScaleSquaredTimesThePixels)
     Game.Flakes[3]->SetTop(320);
     ASSERT_TRUE(game->RunFor(1));
     // A move of 10 pixels down repaints the 10 x 20 logical pixels of its old and new places.
-    EXPECT_EQ(game->backend.PresentedPixels() - afterFirst, 10 * 20 * Scale() * Scale());
+    EXPECT_EQ(game->backend.PresentedPixels() - afterFirst, Scale().ToDevice(gfx::Rect { 400, 310, 10, 20 }).Area());
     EXPECT_GT(afterFirst, before);
 }
 
@@ -166,8 +170,9 @@ TEST(ScaleChange, TheGameFitsItselfToANewScaleAtTheNextTick)
     EXPECT_FALSE(game.RunFor(10)); // the background, at its new place
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaledGame, ::testing::Values(1, 2, 3),
-    [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledGame,
+    ::testing::Values(gfx::Scale(1), gfx::Scale(2), gfx::Scale(3), gfx::Scale::Ratio(5, 4), gfx::Scale::Ratio(3, 2), gfx::Scale::Ratio(7, 4)),
+    [](const ::testing::TestParamInfo<gfx::Scale>& info) { return "x" + ScaleName(info.param); });
 
 // The frame of a game whose pictures are one plain colour, so that filtering them changes no
 // pixel, at the given scale.

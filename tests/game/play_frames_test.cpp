@@ -1,7 +1,8 @@
 // A whole play session, frame by frame: every frame the paints leave must be exactly the frame a
 // full repaint with every shortcut and cache off draws, whatever the window system does to get
-// there faster, at a display scale of 1 and of 2.
+// there faster, at display scales of 1 and 2 and at the fractional ones of 125, 150 and 175 %.
 #include "support/game_session.h"
+#include "support/gfx_printers.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -36,8 +37,9 @@ InputEvent Mouse(InputEvent::Kind kind, gfx::Point pos)
 // to the exit button and back, a drag of the player picture that cannot be dropped, a press on the
 // exit button released away from it (no click), a lost window content, and more arrows. Mouse
 // positions are the game's, given to the backend in device pixels.
-void ScriptInput(desktop::HeadlessBackend& backend, int scale)
+void ScriptInput(desktop::HeadlessBackend& backend, gfx::Scale scale)
 {
+    auto Device = [](gfx::Scale s, gfx::Point p) { return gfx::Point { s.ToDevice(p.x), s.ToDevice(p.y) }; };
     using K = InputEvent::Kind;
     const struct {
         std::int64_t at;
@@ -74,28 +76,28 @@ void ScriptInput(desktop::HeadlessBackend& backend, int scale)
     backend.InjectAt(1700, KeyEvent(K::KeyDown, 'A'));
     backend.InjectAt(1700, typed);
 
-    backend.InjectAt(3100, Mouse(K::MouseDown, { 690 * scale, 450 * scale }));
-    backend.InjectAt(3300, Mouse(K::MouseMove, { 500 * scale, 300 * scale }));
-    backend.InjectAt(3500, Mouse(K::MouseUp, { 500 * scale, 300 * scale }));
-    backend.InjectAt(3900, Mouse(K::MouseDown, { 260 * scale, 15 * scale }));
-    backend.InjectAt(3950, Mouse(K::MouseMove, { 260 * scale, 100 * scale }));
-    backend.InjectAt(4000, Mouse(K::MouseUp, { 260 * scale, 100 * scale }));
+    backend.InjectAt(3100, Mouse(K::MouseDown, Device(scale, { 690, 450 })));
+    backend.InjectAt(3300, Mouse(K::MouseMove, Device(scale, { 500, 300 })));
+    backend.InjectAt(3500, Mouse(K::MouseUp, Device(scale, { 500, 300 })));
+    backend.InjectAt(3900, Mouse(K::MouseDown, Device(scale, { 260, 15 })));
+    backend.InjectAt(3950, Mouse(K::MouseMove, Device(scale, { 260, 100 })));
+    backend.InjectAt(4000, Mouse(K::MouseUp, Device(scale, { 260, 100 })));
     InputEvent exposed;
     exposed.kind = K::Exposed;
     backend.InjectAt(6000, exposed);
 }
 
-class PlayFrames : public ::testing::TestWithParam<int> { };
+class PlayFrames : public ::testing::TestWithParam<gfx::Scale> { };
 
 TEST_P(PlayFrames, EveryFramePaintedInAScriptedSessionEqualsAFullRepaint)
 {
-    const int scale = GetParam();
+    const gfx::Scale scale = GetParam();
     TempCurrentDir dir;
     fixtures::WriteFile("1.jpg", fixtures::EncodeJpeg({ .width = 120, .height = 90, .gradient = true }));
     fixtures::WriteFile("2.jpg", fixtures::EncodeJpeg({ .width = 50, .height = 80, .red = 30, .green = 200, .blue = 60 }));
     fixtures::WriteFile("3.jpg", fixtures::EncodeJpeg({ .width = 64, .height = 48, .progressive = true, .gradient = true }));
 
-    GameSession game({ 0, 0, 1024 * scale, 738 * scale });
+    GameSession game({ 0, 0, scale.ToDevice(1024), scale.ToDevice(738) });
     game.backend.SetDisplayScale(scale);
     std::mt19937 engine(20261215);
     game.app->Random().SetScript([&engine](int n) { return n > 0 ? static_cast<int>(engine() % static_cast<unsigned>(n)) : 0; });
@@ -112,7 +114,8 @@ TEST_P(PlayFrames, EveryFramePaintedInAScriptedSessionEqualsAFullRepaint)
     EXPECT_GT(Game.HitCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, PlayFrames, ::testing::Values(1, 2),
-    [](const ::testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Scales, PlayFrames,
+    ::testing::Values(gfx::Scale(1), gfx::Scale(2), gfx::Scale::Ratio(5, 4), gfx::Scale::Ratio(3, 2), gfx::Scale::Ratio(7, 4)),
+    [](const ::testing::TestParamInfo<gfx::Scale>& info) { return "Scale" + ScaleName(info.param); });
 
 }

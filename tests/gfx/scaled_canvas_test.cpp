@@ -1,4 +1,5 @@
-// A canvas of scale 2 or 3: the program's pixels drawn at a high-density display's resolution.
+// A canvas of scale 2 or 3, or of 5/4, 3/2 or 7/4: the program's pixels drawn at a high-density
+// display's resolution.
 #include "gfx/canvas.h"
 #include "gfx/font.h"
 #include "support/gfx_printers.h"
@@ -16,15 +17,17 @@ constexpr Color kInk = Rgb(200, 100, 50);
 constexpr Color kPen = Rgb(0, 0, 0);
 constexpr Color kBrush = Rgb(255, 255, 255);
 
-// `small` with every pixel made a scale x scale square.
-Bitmap Enlarged(const Bitmap& small, int scale)
+// `small` with every pixel made the device pixels it covers at the scale.
+Bitmap Enlarged(const Bitmap& small, Scale scale)
 {
-    Bitmap big(small.Width() * scale, small.Height() * scale);
+    Bitmap big(scale.ToDevice(small.Width()), scale.ToDevice(small.Height()));
     for (int y = 0; y < big.Height(); ++y)
         for (int x = 0; x < big.Width(); ++x)
-            big.SetPixel(x, y, small.Pixel(x / scale, y / scale));
+            big.SetPixel(x, y, small.Pixel(scale.ToLogical(x), scale.ToLogical(y)));
     return big;
 }
+
+const Scale kFractionalScales[] = { Scale::Ratio(5, 4), Scale::Ratio(3, 2), Scale::Ratio(7, 4) };
 
 // The first pixel where two bitmaps of the same size differ, as text; empty when none does.
 std::string FirstDifference(const Bitmap& a, const Bitmap& b)
@@ -53,16 +56,46 @@ TEST(ScaledCanvas, FillsLinesFramesAndDotsAreTheUnscaledDrawingEnlarged)
         { "sub canvas, clipped", [](Canvas& c) { c.Sub({ 3, 2 }, { 0, 0, 4, 4 }).FillRect({ -2, -2, 20, 20 }, kInk); } },
         { "sub canvas dots", [](Canvas& c) { c.Sub({ 2, 2 }, { 0, 0, 8, 8 }).DottedFrame({ 0, 0, 8, 6 }, kInk); } },
     };
-    for (int scale : { 2, 3 }) {
+    for (Scale scale : { Scale(2), Scale(3), kFractionalScales[0], kFractionalScales[1], kFractionalScales[2] }) {
         for (const Drawing& d : drawings) {
             Bitmap small(12, 12, kBg);
             Canvas smallCanvas(small, small.Bounds());
             d.draw(smallCanvas);
-            Bitmap big(12 * scale, 12 * scale, kBg);
+            Bitmap big(scale.ToDevice(12), scale.ToDevice(12), kBg);
             Canvas bigCanvas(PixelView(big), big.Bounds(), scale);
             d.draw(bigCanvas);
-            EXPECT_EQ(FirstDifference(big, Enlarged(small, scale)), "") << d.what << " at scale " << scale;
+            EXPECT_EQ(FirstDifference(big, Enlarged(small, scale)), "") << d.what << " at scale " << ::testing::PrintToString(scale);
         }
+    }
+}
+
+TEST(ScaledCanvas, AtAFractionalScaleAnOffscreenPaintingCopiedBackEqualsOnePaintedInPlace)
+{
+    FontLibrary fonts;
+    const std::shared_ptr<const Font> font = fonts.Open("MS Sans Serif", 11, false);
+    // A control at an odd place, so that its device pixels start between logical ones' edges.
+    const Rect area { 0, 0, 13, 9 };
+    auto paint = [&font](Canvas& c) {
+        c.FillRect({ 0, 0, 13, 9 }, kBrush);
+        c.FrameRect({ 0, 0, 13, 9 }, kPen);
+        c.DottedFrame({ 2, 2, 9, 5 }, kInk);
+        c.Ellipse({ 3, 1, 5, 5 }, kPen, kInk);
+        c.Text(*font, { 1, 1 }, "Ab", kPen);
+    };
+    for (Scale scale : kFractionalScales) {
+        Bitmap inPlace(40, 30, kBg);
+        Canvas placed = Canvas(PixelView(inPlace), inPlace.Bounds(), scale).Sub({ 3, 5 }, area);
+        paint(placed);
+
+        Bitmap copied(40, 30, kBg);
+        Canvas target = Canvas(PixelView(copied), copied.Bounds(), scale).Sub({ 3, 5 }, area);
+        const Rect device = target.DeviceRect(area);
+        EXPECT_EQ(device, scale.ToDevice(Rect { 3, 5, 13, 9 }));
+        Bitmap offscreenPixels(device.w, device.h, kBg);
+        Canvas offscreen = target.Offscreen(PixelView(offscreenPixels), area);
+        paint(offscreen);
+        target.DrawBitmap(offscreenPixels, {});
+        EXPECT_EQ(FirstDifference(copied, inPlace), "") << ::testing::PrintToString(scale);
     }
 }
 
@@ -78,6 +111,11 @@ TEST(ScaledCanvas, ADeviceClipLimitsTheDrawingAndTheLocalClipCoversIt)
     Canvas sub = canvas.Sub({ 2, 3 }, { 0, 0, 10, 10 });
     EXPECT_EQ(sub.Clip(), (Rect { 0, 0, 3, 3 })); // device columns 4..8, rows 6..11; origin 4,6
     EXPECT_EQ(sub.Scale(), 2);
+
+    // At 3/2 local pixel x covers device columns floor(1.5x) up to floor(1.5(x + 1)).
+    const Canvas fractional(PixelView(big), { 3, 5, 6, 7 }, Scale::Ratio(3, 2));
+    EXPECT_EQ(fractional.Clip(), (Rect { 2, 3, 4, 5 })); // columns 3..8: 2..5; rows 5..11: 3..7
+    EXPECT_EQ(fractional.Sub({ 1, 1 }, { 0, 0, 10, 10 }).Clip(), (Rect { 1, 2, 4, 5 }));
 }
 
 TEST(ScaledCanvas, AnEllipseIsWorkedOutAtDeviceResolutionWithAPenAsWideAsTheScale)
@@ -106,9 +144,31 @@ TEST(ScaledCanvas, AnEllipseIsWorkedOutAtDeviceResolutionWithAPenAsWideAsTheScal
     // A shape worked out beforehand draws the same.
     Bitmap again(40, 40, kBg);
     Canvas shaped(PixelView(again), again.Bounds(), 2);
-    const EllipseShape shape = shaped.ShapeFor(20, 20);
+    const EllipseShape shape = shaped.ShapeFor({ 0, 0, 20, 20 });
     shaped.Ellipse(shape, {}, kPen, kBrush);
     EXPECT_EQ(FirstDifference(again, big), "");
+}
+
+TEST(ScaledCanvas, AtAFractionalScaleAnEllipsesShapeFitsTheDevicePixelsOfItsPlace)
+{
+    // At 7/4 a 10 x 10 box covers 17 device pixels each way at 0, 0 and 18 at 1, 1.
+    const Scale scale = Scale::Ratio(7, 4);
+    for (const Rect box : { Rect { 0, 0, 10, 10 }, Rect { 1, 1, 10, 10 } }) {
+        Bitmap drawn(30, 30, kBg);
+        Canvas canvas(PixelView(drawn), drawn.Bounds(), scale);
+        canvas.Ellipse(box, kPen, kBrush);
+        Bitmap shaped(30, 30, kBg);
+        Canvas shapedCanvas(PixelView(shaped), shaped.Bounds(), scale);
+        const EllipseShape shape = shapedCanvas.ShapeFor(box);
+        EXPECT_EQ(shape.Width(), canvas.DeviceRect(box).w);
+        shapedCanvas.Ellipse(shape, { box.x, box.y }, kPen, kBrush);
+        EXPECT_EQ(FirstDifference(shaped, drawn), "") << box.x;
+        // The pen is the scale rounded: two device pixels across the middle.
+        const Rect device = canvas.DeviceRect(box);
+        const int middle = device.y + device.h / 2;
+        EXPECT_EQ(drawn.Pixel(device.x + 1, middle), kPen);
+        EXPECT_EQ(drawn.Pixel(device.x + 2, middle), kBrush);
+    }
 }
 
 TEST(ScaledCanvas, APictureEnlargedByTheScaleIsFilteredBilinearly)
@@ -172,6 +232,7 @@ TEST(ScaledCanvas, TextIsRenderedAtTheScaledSizeNotEnlarged)
     EXPECT_EQ(font->AtScale(1).PixelHeight(), 11);
     EXPECT_EQ(font->AtScale(2).PixelHeight(), 22);
     EXPECT_EQ(&font->AtScale(2), &font->AtScale(2));
+    EXPECT_EQ(font->AtScale(Scale::Ratio(3, 2)).PixelHeight(), 16); // 16.5, rounded down as edges are
 
     Bitmap scaled(120, 60, kBg);
     Canvas(PixelView(scaled), scaled.Bounds(), 2).Sub({ 3, 2 }, { 0, 0, 50, 20 }).Text(*font, { 1, 2 }, "Exit", kPen);

@@ -1,26 +1,31 @@
 // The desktop's scale and cursor size from the X resources.
 #include "platform/x11_desktop_scale.h"
+#include "support/gfx_printers.h"
 
 #include <gtest/gtest.h>
 
 namespace desktop {
 namespace {
 
-TEST(DesktopScale, XftDpiDividedBy96AndRounded)
+TEST(DesktopScale, XftDpiOver96Exactly)
 {
     struct Case {
         const char* resources;
-        int scale;
+        gfx::Scale scale;
     };
+    const gfx::Scale oneAndAQuarter = gfx::Scale::Ratio(5, 4);
     const Case cases[] = {
         { "", 1 },
         { "Xcursor.size:\t24\n", 1 },
+        { "Xft.dpi:\t72\n", 1 },
         { "Xft.dpi:\t96\n", 1 },
-        { "Xft.dpi:\t120\n", 1 },
-        { "Xft.dpi:\t143\n", 1 },
-        { "Xft.dpi:\t144\n", 2 },
+        { "Xft.dpi:\t120\n", oneAndAQuarter },
+        { "Xft.dpi:\t119.6\n", oneAndAQuarter },
+        { "Xft.dpi:\t143\n", gfx::Scale::Ratio(143, 96) },
+        { "Xft.dpi:\t144\n", gfx::Scale::Ratio(3, 2) },
+        { "Xft.dpi:\t168\n", gfx::Scale::Ratio(7, 4) },
         { "Xft.dpi:\t192\n", 2 },
-        { "Xft.dpi:\t239.9\n", 2 },
+        { "Xft.dpi:\t239.9\n", gfx::Scale::Ratio(5, 2) },
         { "Xft.dpi:\t288\n", 3 },
         { "Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", 2 },
         { "Xft.dpi: 192", 2 },                  // no final newline, a space

@@ -455,6 +455,24 @@ press_background_to_exit()
     fail "presses on the background did not end the game"
 }
 
+# Sets the desktop's X resources to Xft.dpi DPI, as a desktop's settings daemon does.
+set_dpi()
+{
+    echo "Xft.dpi: $1" | timeout 10 xrdb -nocpp -load - || fail "xrdb could not set Xft.dpi to $1"
+}
+
+# Prints "left top width" of the player picture in REGION of a screenshot NAME taken now (the deep
+# blue sky behind the figure, as player_box finds it in the playfield), or nothing if it is not
+# found.
+scaled_player_box()
+{
+    local count left top right
+    read -r count left top right _ <<<"$(channel_excess "$(screenshot "$1")" "$2" B R 40)"
+    if [[ "$count" -gt 1200 ]]; then
+        echo "$left $top $((right - left))"
+    fi
+}
+
 # Clicks the left mouse button at X,Y of the screen.
 click_at()
 {

@@ -23,12 +23,6 @@ readonly SCREEN="${WIDTH}x${HEIGHT}+0+0"
 readonly FAR_QUARTER="1000x700+1040+820"
 readonly DESKTOP_COLOUR="#3A6EA5"
 
-# Sets the desktop's X resources to Xft.dpi DPI, as a desktop's settings daemon does.
-set_dpi()
-{
-    echo "Xft.dpi: $1" | timeout 10 xrdb -nocpp -load - || fail "xrdb could not set Xft.dpi to $1"
-}
-
 # Prints how many pixels of the desktop colour the far quarter of a screenshot NAME, taken now,
 # shows.
 desktop_colour_count()
@@ -50,23 +44,12 @@ photo_covers_a_quarter()
     [[ $(desktop_colour_count "$1") -gt 600000 ]]
 }
 
-# Prints "left top width" of the player picture on the whole screen (the deep blue sky behind the
-# figure, as player_box finds it on the usual screen).
-scaled_player_box()
-{
-    local count left top right
-    read -r count left top right _ <<<"$(channel_excess "$(screenshot "$1")" "$SCREEN" B R 40)"
-    if [[ "$count" -gt 1200 ]]; then
-        echo "$left $top $((right - left))"
-    fi
-}
-
 # True if the player picture's top-left corner is at LEFT,TOP (the top allowed four screen
 # pixels, two of the game's) and it is 150 screen pixels wide.
 scaled_player_at()
 {
     local left=$1 top=$2 name=$3 x y width
-    RW_PLAYER_SEEN=$(scaled_player_box "$name")
+    RW_PLAYER_SEEN=$(scaled_player_box "$name" "$SCREEN")
     read -r x y width <<<"${RW_PLAYER_SEEN:-none 0 0}"
     [[ "$x" == "$left" && "$y" -ge "$top" && "$y" -le $((top + 4)) && "$width" -eq 150 ]]
 }
