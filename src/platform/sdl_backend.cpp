@@ -31,8 +31,8 @@ namespace {
 constexpr std::int64_t WorkAreaRefreshMs = 100;
 // Without a window, how long WaitForInput sleeps before it looks at the event queue again.
 constexpr int WindowlessWaitSliceMs = 50;
-// Where SDL does the waiting (before the window exists), its wait is ended by its own events only; a quit
-// signal is looked for at least this often.
+// Where SDL does the waiting (before the window exists), its wait is ended by its own events
+// only; a quit signal is looked for at least this often.
 constexpr int QuitSignalCheckMs = 200;
 // While a key is held on Wayland, SDL is asked at least this often: it makes the key's repeats
 // itself, as it looks at its queue.
@@ -417,11 +417,11 @@ InputEvent SdlBackend::Noted(const InputEvent& original)
 {
     InputEvent event = original;
     if (m_wayland && m_window) {
-        const int scale = WaylandWindowScale();
+        const WaylandWidths widths = WaylandWindowWidths();
         if (event.kind == InputEvent::Kind::Moved)
             event.place = WaylandWindowPlace();
         else
-            event.pos = { event.pos.x * scale, event.pos.y * scale };
+            event.pos = { event.pos.x * widths.pixels / widths.coordinates, event.pos.y * widths.pixels / widths.coordinates };
     }
     if (event.kind == InputEvent::Kind::Moved) {
         m_windowRect = event.place;
@@ -471,15 +471,23 @@ gfx::Rect SdlBackend::WorkArea()
     return m_workArea;
 }
 
+SdlBackend::WaylandWidths SdlBackend::WaylandWindowWidths()
+{
+    WaylandWidths widths;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &widths.coordinates, &height);
+    SDL_GetWindowSizeInPixels(m_window, &widths.pixels, &height);
+    widths.coordinates = std::max(widths.coordinates, 1);
+    return widths;
+}
+
 int SdlBackend::WaylandWindowScale()
 {
-    int width = 0;
-    int pixels = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
-    SDL_GetWindowSizeInPixels(m_window, &pixels, &height);
-    // SDL gives the window the buffer scale of the outputs it is on, rounded up to a whole one.
-    return width > 0 ? std::max(1, (pixels + width - 1) / width) : 1;
+    // SDL gives the window the scale of the outputs it is on: a whole one as the buffer scale, a
+    // fractional one (1.5) by a viewport onto a buffer of that many pixels. The game draws at the
+    // whole scale, or the one above the fraction.
+    const WaylandWidths widths = WaylandWindowWidths();
+    return std::max(1, (widths.pixels + widths.coordinates - 1) / widths.coordinates);
 }
 
 gfx::Rect SdlBackend::WaylandWindowPlace()
@@ -654,9 +662,11 @@ gfx::PixelView SdlBackend::PaintTarget()
 
 gfx::PixelView SdlBackend::WaylandPaintTarget()
 {
-    // The size in buffer pixels the compositor gave the window, at the window's buffer scale.
+    // The size in buffer pixels the compositor gave the window. The buffer scale is a whole one;
+    // at a fractional scale SDL's viewport maps the buffer's pixels onto the window.
     const gfx::Rect place = WaylandWindowPlace();
-    const int scale = WaylandWindowScale();
+    const WaylandWidths widths = WaylandWindowWidths();
+    const int scale = widths.pixels % widths.coordinates == 0 ? std::max(1, widths.pixels / widths.coordinates) : 1;
     const bool newSize = place.w != m_waylandPresenter->Width() || place.h != m_waylandPresenter->Height()
         || scale != m_waylandPresenter->Scale();
     if (newSize && (place.w != m_refusedWidth || place.h != m_refusedHeight)) {

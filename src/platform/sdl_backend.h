@@ -78,7 +78,13 @@ private:
     // Keeps what an input event tells about the window before handing it out; on Wayland also
     // turns its window coordinates into device pixels.
     InputEvent Noted(const InputEvent& event);
-    // On Wayland: device pixels a window coordinate each way, and the window's size in them.
+    // On Wayland: the window's width in SDL's window coordinates and in buffer pixels, the whole
+    // scale of the one to the other (rounded up), and the window's size in buffer pixels.
+    struct WaylandWidths {
+        int coordinates { 1 };
+        int pixels { 0 };
+    };
+    WaylandWidths WaylandWindowWidths();
     int WaylandWindowScale();
     gfx::Rect WaylandWindowPlace();
     gfx::PixelView WaylandPaintTarget();
