@@ -248,6 +248,14 @@ SdlBackend::SdlBackend()
         }
     }
     m_wayland = std::strcmp(driver, "wayland") == 0;
+    if (m_wayland) {
+        try {
+            MakeWaylandWindow();
+        } catch (...) {
+            SDL_Quit();
+            throw;
+        }
+    }
 }
 
 SdlBackend::~SdlBackend()
@@ -459,8 +467,8 @@ gfx::Rect SdlBackend::WorkArea()
         }
         return FollowMaximisedPlace(m_workArea, m_maximisedPlace);
     }
-    // Until the compositor shows the window there is no work area to read: the whole output is
-    // used, in device pixels.
+    // Until the compositor shows the window there is no work area to read on Wayland: the whole
+    // output is used, in device pixels.
     SDL_Rect r {};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
         if (SDL_GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
@@ -508,8 +516,13 @@ int SdlBackend::DisplayScale()
 
 void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)
 {
-    if (m_window)
+    if (m_window) {
+        // On Wayland the window exists from the start (see MakeWaylandWindow); it gets its title
+        // here.
+        if (m_wayland && title != SDL_GetWindowTitle(m_window))
+            SDL_SetWindowTitle(m_window, title.c_str());
         return;
+    }
     screenRect.w = std::max(screenRect.w, 1);
     screenRect.h = std::max(screenRect.h, 1);
     m_window = MakeWindow(screenRect, title);
@@ -527,23 +540,30 @@ void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)
             throw;
         }
     }
-    if (m_wayland) {
-        // Its frame is made at the size the compositor gives the window, at the first paint.
-        try {
-            m_waylandPresenter = std::make_unique<WaylandPresenter>(m_window);
-            m_inputWait = std::make_unique<WaylandInputWait>(m_window);
-            m_sdlActiveUntilMs = NowMs() + SdlActiveSpanMs;
-            // Read before at scale 1; the window has the outputs' scale.
-            m_workAreaKnown = false;
-        } catch (...) {
-            ForgiveLateMessagesTo(m_window);
-            SDL_DestroyWindow(m_window);
-            m_window = nullptr;
-            throw;
-        }
-    }
     m_windowRect = screenRect;
     ApplyIcon();
+    SDL_StartTextInput();
+}
+
+void SdlBackend::MakeWaylandWindow()
+{
+    // Made, still hidden, before the program goes on, so that a window that cannot be drawn into
+    // stops it at the start, in one line, like a display that cannot be opened; and so that the
+    // first layout knows the outputs' scale. The compositor sizes it when it is shown; the
+    // presenter's frame is made at that size at the first paint.
+    SDL_Rect r {};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
+        r = { 0, 0, 1024, 768 };
+    m_window = MakeWindow({ r.x, r.y, r.w, r.h }, "");
+    try {
+        m_waylandPresenter = std::make_unique<WaylandPresenter>(m_window);
+        m_inputWait = std::make_unique<WaylandInputWait>(m_window);
+    } catch (...) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        throw;
+    }
+    m_sdlActiveUntilMs = NowMs() + SdlActiveSpanMs;
     SDL_StartTextInput();
 }
 
@@ -554,8 +574,7 @@ SDL_Window* SdlBackend::MakeWindow(gfx::Rect screenRect, const std::string& titl
     // window manager's sake: some will not maximise a window of fixed size, and without a frame
     // the user still has nothing to size it by.
     // On Wayland the window's buffer has the output's scale, so that it is drawn at the output's
-    // resolution. (Before the window exists the scale there is 1: device pixels are window
-    // coordinates.)
+    // resolution.
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN;
     if (m_wayland)
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;

@@ -34,7 +34,8 @@ class X11WorkAreaWatch;
 // takes, device pixels (the buffer's) as on X11.
 class SdlBackend : public Backend {
 public:
-    // Starts SDL; throws std::runtime_error, saying why in plain words, when it cannot (no display).
+    // Starts SDL; throws std::runtime_error, saying why in plain words, when it cannot (no display),
+    // or when on Wayland its window cannot be drawn into.
     SdlBackend();
     ~SdlBackend() override;
 
@@ -73,6 +74,9 @@ private:
     // queue events themselves).
     bool SdlHoldsEvents();
     SDL_Window* MakeWindow(gfx::Rect screenRect, const std::string& title);
+    // Makes the window and its presenter on Wayland; throws std::runtime_error, saying why, when
+    // the window cannot be drawn into.
+    void MakeWaylandWindow();
     void FollowWindowState(const SDL_Event& event);
     void ApplyIcon();
     // Keeps what an input event tells about the window before handing it out; on Wayland also
