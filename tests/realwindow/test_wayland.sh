@@ -120,7 +120,8 @@ EOF
     # keyboard that comes with it reaches a client only once the client has taken the keyboard,
     # which it does when told of it, too late. So one keyboard is there from the start, idle for
     # longer than any case takes (its one key comes long after the compositor is gone).
-    as_user wtype -s 3600000 -k a >/dev/null 2>&1 &
+    (exec "${AS_USER[@]}" env -i XDG_RUNTIME_DIR="$RUNTIME_DIR" WAYLAND_DISPLAY="$WL_DISPLAY_NAME" \
+        wtype -s 3600000 -k a) >/dev/null 2>&1 &
     KEYBOARD_PID=$!
     wait_until "$RW_PATIENCE" has_keyboard || fail "sway shows no keyboard of wtype after $RW_PATIENCE s"
 }
