@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -364,6 +365,8 @@ std::optional<InputEvent> SdlBackend::PollInput()
     if (!m_inputWait || SdlHoldsEvents() || NowMs() < m_sdlActiveUntilMs) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT)
+                EndIfCompositorLost();
             m_sdlActiveUntilMs = NowMs() + SdlActiveSpanMs;
             FollowWindowState(e);
             FollowHeldKeys(e);
@@ -405,6 +408,17 @@ void SdlBackend::FollowWindowState(const SDL_Event& event)
         m_presenter->WindowManager().LeaveFullScreen();
     if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED))
         SDL_MaximizeWindow(m_window);
+}
+
+void SdlBackend::EndIfCompositorLost()
+{
+    // SDL turns a failed connection into a quit, which would end the game as if the user had
+    // closed it. Nothing can be shown any more, so the program says why and ends, as Xlib ends it
+    // when the X server goes.
+    if (!m_waylandPresenter || !m_waylandPresenter->ConnectionLost())
+        return;
+    std::fprintf(stderr, "%s: the connection to the Wayland compositor was lost\n", SDL_GetWindowTitle(m_window));
+    std::exit(1);
 }
 
 void SdlBackend::FollowHeldKeys(const SDL_Event& event)

@@ -94,6 +94,8 @@ private:
     gfx::PixelView WaylandPaintTarget();
     // Keeps which keys are held: on Wayland SDL makes their repeats itself, when it is asked.
     void FollowHeldKeys(const SDL_Event& event);
+    // Ends the program, saying why, when the Wayland compositor's connection failed.
+    void EndIfCompositorLost();
 
     LoopWake m_wake;
     std::unique_ptr<QuitSignals> m_quitSignals;

@@ -235,6 +235,11 @@ gfx::PixelView WaylandPresenter::PaintTarget()
     return { static_cast<gfx::Color*>(m_buffers[m_painted]->pixels), m_width, m_height, m_width };
 }
 
+bool WaylandPresenter::ConnectionLost() const
+{
+    return wl_display_get_error(static_cast<wl_display*>(m_display)) != 0;
+}
+
 void WaylandPresenter::Present(std::span<const gfx::Rect> rects)
 {
     if (m_painted < 0 || rects.empty())

@@ -46,6 +46,8 @@ public:
     // compositor releases a buffer. Empty without a frame or once the connection failed.
     gfx::PixelView PaintTarget();
     void Present(std::span<const gfx::Rect> rects);
+    // Whether the connection to the compositor failed (the compositor ended, say).
+    bool ConnectionLost() const;
 
 private:
     struct Buffer;

@@ -7,6 +7,7 @@
 #   scale 2   the photograph covers the output at twice the size, and the window is drawn at the
 #             output's resolution, not enlarged by the compositor; Enter leaves with 0
 #   close     the compositor closes the window (swaymsg kill): the game leaves with 0
+#   lost      the compositor ends under the game: the game says so and ends with 1
 #   xwayland  with the compositor's X server at hand too, the game still draws on Wayland itself
 #             (its window's shell is xdg_shell, not xwayland), asked for or by itself
 #
@@ -260,6 +261,17 @@ start_wayland_game "$dir"
 wait_for_photo close 1
 sway_msg "[pid=$RW_GAME_PID] kill" >/dev/null || fail "swaymsg could not close the game's window"
 expect_clean_exit "the compositor's close"
+stop_sway
+
+note "the compositor ends"
+start_sway 1024 768 1
+start_wayland_game "$dir"
+wait_for_photo lost 1
+kill "$SWAY_PID"
+wait_for_exit "$RW_PATIENCE" || fail "the game still runs $RW_PATIENCE s after the compositor ended"
+[[ "$RW_EXIT_CODE" -eq 1 ]] || fail "the game ended with code $RW_EXIT_CODE when the compositor ended, not 1"
+grep -q 'connection to the Wayland compositor was lost' "$RW_TMP/game-$RW_GAME_RUN.err" \
+    || fail "the game did not say on standard error that the compositor was lost: $(cat "$RW_TMP/game-$RW_GAME_RUN.err")"
 stop_sway
 
 # With XWayland at hand the game still draws on Wayland, asked for or by itself.
