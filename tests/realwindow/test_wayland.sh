@@ -95,8 +95,8 @@ trap wayland_cleanup EXIT
 sway_answers()
 {
     pid_running "$SWAY_PID" || fail "sway ended at start; its log says: $(tail -n 5 "$WL_HOME/sway.log")"
-    WL_DISPLAY_NAME=$(cd "$RUNTIME_DIR" && ls wayland-? 2>/dev/null | head -n 1)
-    SWAY_IPC=$(ls "$RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n 1)
+    WL_DISPLAY_NAME=$(find "$RUNTIME_DIR" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n 1)
+    SWAY_IPC=$(find "$RUNTIME_DIR" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
     [[ -n "$WL_DISPLAY_NAME" && -n "$SWAY_IPC" ]] && sway_msg -t get_version >/dev/null 2>&1
 }
 
