@@ -17,6 +17,8 @@ run_packages=(
     libsdl2-dev libx11-dev libxrandr-dev libxcursor-dev libxext-dev libjpeg62-turbo-dev libfreetype-dev
     libfontconfig-dev
     libxxhash-dev
+    # the Wayland client library, which the game's own presenter on Wayland draws through
+    libwayland-dev
     # fonts, and fontconfig's cache of them, which the game's look-ups by name read
     fonts-wqy-microhei fonts-dejavu-core fontconfig
 )
@@ -40,6 +42,8 @@ test_packages=(
     libxfixes-dev adwaita-icon-theme
     # a small window manager and a tool to ask it for window states, for the tests under one
     openbox wmctrl
+    # a Wayland compositor (headless), its screenshots and keys, and its X server
+    sway grim wtype xwayland
     # the installed tree's validators: desktop entry, AppStream metainfo, manual page
     desktop-file-utils appstream man-db
     # the bus launcher libdbus would run, so that a test can show that the game never starts it

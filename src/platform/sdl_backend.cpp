@@ -4,6 +4,8 @@
 #include "platform/quit_signals.h"
 #include "platform/sdl_key_map.h"
 #include "platform/session_bus.h"
+#include "platform/wayland_input_wait.h"
+#include "platform/wayland_presenter.h"
 #include "platform/x11_cursor_size.h"
 #include "platform/x11_error_filter.h"
 #include "platform/x11_input_wait.h"
@@ -13,6 +15,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -29,9 +32,12 @@ namespace {
 constexpr std::int64_t WorkAreaRefreshMs = 100;
 // Without a window, how long WaitForInput sleeps before it looks at the event queue again.
 constexpr int WindowlessWaitSliceMs = 50;
-// Where SDL does the waiting (not on X11), its wait is ended by its own events only; a quit
-// signal is looked for at least this often.
+// Where SDL does the waiting (before the window exists), its wait is ended by its own events
+// only; a quit signal is looked for at least this often.
 constexpr int QuitSignalCheckMs = 200;
+// While a key is held on Wayland, SDL is asked at least this often: it makes the key's repeats
+// itself, as it looks at its queue.
+constexpr int KeyRepeatLookMs = 10;
 // After input, SDL is asked for events at every wake for this long: it hands some of its results
 // out only when asked, later (a focus change 200 ms after the server's notice, an input method's
 // text from its own connection).
@@ -197,10 +203,12 @@ SdlBackend::SdlBackend()
 
     // Without a display SDL 2 falls back to its "offscreen" driver and opens invisible windows.
     // Only the desktop's window systems will do, so that having no display is an error. Wayland
-    // is tried only in a Wayland session: elsewhere its library complains about the session's
-    // folder on standard error before it fails. SDL_VIDEODRIVER in the environment still wins.
+    // is tried only in a Wayland session, and first there: the compositor's X server would
+    // enlarge the window on a high-density output instead of letting it draw at its resolution.
+    // Elsewhere Wayland's library complains about the session's folder on standard error before
+    // it fails. SDL_VIDEODRIVER in the environment still wins.
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandDisplay && *waylandDisplay ? "x11,wayland" : "x11");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandDisplay && *waylandDisplay ? "wayland,x11" : "x11");
 
     // With RandR, SDL lists the monitors of every screen of the X server, each screen's from
     // 0,0, and makes a window on the first one that holds its place: always on screen 0. Without
@@ -240,6 +248,15 @@ SdlBackend::SdlBackend()
             // Without the watch the work area is read again every WorkAreaRefreshMs.
         }
     }
+    m_wayland = std::strcmp(driver, "wayland") == 0;
+    if (m_wayland) {
+        try {
+            MakeWaylandWindow();
+        } catch (...) {
+            SDL_Quit();
+            throw;
+        }
+    }
 }
 
 SdlBackend::~SdlBackend()
@@ -251,6 +268,7 @@ SdlBackend::~SdlBackend()
     if (m_noDropCursor)
         SDL_FreeCursor(m_noDropCursor);
     m_presenter.reset();
+    m_waylandPresenter.reset();
     // SDL hides a window before it destroys it (also in SDL_Quit), and waits for the X server to
     // say that it was unmapped; of a window that someone else destroyed that never comes. The
     // process ends right after this, which closes its X connections and frees the rest.
@@ -281,7 +299,11 @@ void SdlBackend::WaitForInput(std::int64_t timeoutMs)
         if (SdlHoldsEvents())
             return;
         const int watchFd = m_workAreaWatch ? m_workAreaWatch->Fd() : -1;
-        const X11InputWait::Woken woken = m_inputWait->Wait(timeoutMs, watchFd, m_wake.Fd());
+        if (!m_heldKeys.empty() && (timeoutMs < 0 || timeoutMs > KeyRepeatLookMs)) {
+            timeoutMs = KeyRepeatLookMs;
+            m_sdlActiveUntilMs = NowMs() + SdlActiveSpanMs;
+        }
+        const NativeInputWait::Woken woken = m_inputWait->Wait(timeoutMs, watchFd, m_wake.Fd());
         if (woken.wake)
             m_wake.Clear();
         m_displayReadable = woken.display;
@@ -335,6 +357,7 @@ std::optional<InputEvent> SdlBackend::PollInput()
     if (m_hasPendingEvent) {
         m_hasPendingEvent = false;
         FollowWindowState(*m_pendingEvent);
+        FollowHeldKeys(*m_pendingEvent);
         if (auto ev = Translate(*m_pendingEvent))
             return Noted(*ev);
     }
@@ -342,8 +365,11 @@ std::optional<InputEvent> SdlBackend::PollInput()
     if (!m_inputWait || SdlHoldsEvents() || NowMs() < m_sdlActiveUntilMs) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT)
+                EndIfCompositorLost();
             m_sdlActiveUntilMs = NowMs() + SdlActiveSpanMs;
             FollowWindowState(e);
+            FollowHeldKeys(e);
             if (auto ev = Translate(e))
                 return Noted(*ev);
         }
@@ -371,8 +397,10 @@ void SdlBackend::FollowWindowState(const SDL_Event& event)
 {
     // The window manager left the maximised state, or entered the full-screen state (which SDL
     // reports the same way), at someone else's request: the window is a maximised one over the
-    // work area, so it asks for that again at once.
-    if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_RESTORED || !m_window
+    // work area, so it asks for that again at once. Not on Wayland: a tiling compositor reports
+    // the window it tiles over the whole output as not maximised, and would answer every request
+    // with that again.
+    if (m_wayland || event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_RESTORED || !m_window
         || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN))
         return;
     m_maximisedPlace.reset();
@@ -382,8 +410,41 @@ void SdlBackend::FollowWindowState(const SDL_Event& event)
         SDL_MaximizeWindow(m_window);
 }
 
-InputEvent SdlBackend::Noted(const InputEvent& event)
+void SdlBackend::EndIfCompositorLost()
 {
+    // SDL turns a failed connection into a quit, which would end the game as if the user had
+    // closed it. Nothing can be shown any more, so the program says why and ends, as Xlib ends it
+    // when the X server goes.
+    if (!m_waylandPresenter || !m_waylandPresenter->ConnectionLost())
+        return;
+    std::fprintf(stderr, "%s: the connection to the Wayland compositor was lost\n", SDL_GetWindowTitle(m_window));
+    std::exit(1);
+}
+
+void SdlBackend::FollowHeldKeys(const SDL_Event& event)
+{
+    if (!m_wayland)
+        return;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        m_heldKeys.push_back(event.key.keysym.scancode);
+    } else if (event.type == SDL_KEYUP) {
+        std::erase(m_heldKeys, static_cast<int>(event.key.keysym.scancode));
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // No key-up comes for keys let go in another window.
+        m_heldKeys.clear();
+    }
+}
+
+InputEvent SdlBackend::Noted(const InputEvent& original)
+{
+    InputEvent event = original;
+    if (m_wayland && m_window) {
+        const WaylandWidths widths = WaylandWindowWidths();
+        if (event.kind == InputEvent::Kind::Moved)
+            event.place = WaylandWindowPlace();
+        else
+            event.pos = { event.pos.x * widths.pixels / widths.coordinates, event.pos.y * widths.pixels / widths.coordinates };
+    }
     if (event.kind == InputEvent::Kind::Moved) {
         m_windowRect = event.place;
         // Asked of the window manager here, as it places the window, not at every layout.
@@ -401,6 +462,10 @@ gfx::Rect SdlBackend::WorkArea()
     // again when the server says it changed; elsewhere a value younger than WorkAreaRefreshMs is
     // reused.
     std::int64_t now = NowMs();
+    // On Wayland the compositor gives the maximised window the work area's size, and the window
+    // is not told where that is.
+    if (m_wayland && m_window && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN))
+        return WaylandWindowPlace();
     if (m_workAreaKnown && (m_workAreaWatch || now - m_workAreaTimeMs < WorkAreaRefreshMs))
         return FollowMaximisedPlace(m_workArea, m_maximisedPlace);
 
@@ -416,26 +481,62 @@ gfx::Rect SdlBackend::WorkArea()
         }
         return FollowMaximisedPlace(m_workArea, m_maximisedPlace);
     }
-    // Without X11 (Wayland) there is no work area to read: the whole output is used.
+    // Until the compositor shows the window there is no work area to read on Wayland: the whole
+    // output is used, in device pixels.
     SDL_Rect r {};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
         if (SDL_GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
             r = { 0, 0, 1024, 768 };
     }
-    m_workArea = { r.x, r.y, r.w, r.h };
+    const int scale = m_wayland && m_window ? WaylandWindowScale() : 1;
+    m_workArea = { r.x * scale, r.y * scale, r.w * scale, r.h * scale };
     return m_workArea;
+}
+
+SdlBackend::WaylandWidths SdlBackend::WaylandWindowWidths()
+{
+    WaylandWidths widths;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &widths.coordinates, &height);
+    SDL_GetWindowSizeInPixels(m_window, &widths.pixels, &height);
+    widths.coordinates = std::max(widths.coordinates, 1);
+    return widths;
+}
+
+int SdlBackend::WaylandWindowScale()
+{
+    // SDL gives the window the scale of the outputs it is on: a whole one as the buffer scale, a
+    // fractional one (1.5) by a viewport onto a buffer of that many pixels. The game draws at the
+    // whole scale, or the one above the fraction.
+    const WaylandWidths widths = WaylandWindowWidths();
+    return std::max(1, (widths.pixels + widths.coordinates - 1) / widths.coordinates);
+}
+
+gfx::Rect SdlBackend::WaylandWindowPlace()
+{
+    // A Wayland client is not told where its window is: the window is its own origin.
+    gfx::Rect place {};
+    SDL_GetWindowSizeInPixels(m_window, &place.w, &place.h);
+    return place;
 }
 
 gfx::Scale SdlBackend::DisplayScale()
 {
+    if (m_wayland)
+        return m_window ? WaylandWindowScale() : 1;
     WorkArea(); // brings both up to date
     return m_displayScale;
 }
 
 void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)
 {
-    if (m_window)
+    if (m_window) {
+        // On Wayland the window exists from the start (see MakeWaylandWindow); it gets its title
+        // here.
+        if (m_wayland && title != SDL_GetWindowTitle(m_window))
+            SDL_SetWindowTitle(m_window, title.c_str());
         return;
+    }
     screenRect.w = std::max(screenRect.w, 1);
     screenRect.h = std::max(screenRect.h, 1);
     m_window = MakeWindow(screenRect, title);
@@ -458,13 +559,39 @@ void SdlBackend::CreateWindow(gfx::Rect screenRect, const std::string& title)
     SDL_StartTextInput();
 }
 
+void SdlBackend::MakeWaylandWindow()
+{
+    // Made, still hidden, before the program goes on, so that a window that cannot be drawn into
+    // stops it at the start, in one line, like a display that cannot be opened; and so that the
+    // first layout knows the outputs' scale. The compositor sizes it when it is shown; the
+    // presenter's frame is made at that size at the first paint.
+    SDL_Rect r {};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
+        r = { 0, 0, 1024, 768 };
+    m_window = MakeWindow({ r.x, r.y, r.w, r.h }, "");
+    try {
+        m_waylandPresenter = std::make_unique<WaylandPresenter>(m_window);
+        m_inputWait = std::make_unique<WaylandInputWait>(m_window);
+    } catch (...) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        throw;
+    }
+    m_sdlActiveUntilMs = NowMs() + SdlActiveSpanMs;
+    SDL_StartTextInput();
+}
+
 SDL_Window* SdlBackend::MakeWindow(gfx::Rect screenRect, const std::string& title)
 {
     // A software window surface only: no SDL_WINDOW_OPENGL.
     // Maximised, so that a window manager keeps it in the work area too. Resizable only for the
     // window manager's sake: some will not maximise a window of fixed size, and without a frame
     // the user still has nothing to size it by.
-    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN;
+    // On Wayland the window's buffer has the output's scale, so that it is drawn at the output's
+    // resolution.
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN;
+    if (m_wayland)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h, flags);
     if (!window)
         throw SdlError("SDL_CreateWindow");
@@ -478,6 +605,13 @@ SDL_Window* SdlBackend::MakeWindow(gfx::Rect screenRect, const std::string& titl
 void SdlBackend::ShowWindow(gfx::Rect screenRect, const std::string& title)
 {
     CreateWindow(screenRect, title);
+    if (m_wayland) {
+        // The compositor places and sizes the window, made maximised; a tiling one keeps it
+        // tiled instead, which it reports as not maximised (see FollowWindowState).
+        if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN)
+            SDL_ShowWindow(m_window);
+        return;
+    }
     screenRect.w = std::max(screenRect.w, 1);
     screenRect.h = std::max(screenRect.h, 1);
 
@@ -529,6 +663,8 @@ gfx::PixelView SdlBackend::PaintTarget()
 {
     if (!m_window)
         return {};
+    if (m_waylandPresenter)
+        return WaylandPaintTarget();
     if (m_presenter) {
         // The window's real size, which the window manager may have chosen.
         int width = 0;
@@ -557,10 +693,35 @@ gfx::PixelView SdlBackend::PaintTarget()
     return gfx::PixelView(m_convertedFrame);
 }
 
+gfx::PixelView SdlBackend::WaylandPaintTarget()
+{
+    // The size in buffer pixels the compositor gave the window. The buffer scale is a whole one;
+    // at a fractional scale SDL's viewport maps the buffer's pixels onto the window.
+    const gfx::Rect place = WaylandWindowPlace();
+    const WaylandWidths widths = WaylandWindowWidths();
+    const int scale = widths.pixels % widths.coordinates == 0 ? std::max(1, widths.pixels / widths.coordinates) : 1;
+    const bool newSize = place.w != m_waylandPresenter->Width() || place.h != m_waylandPresenter->Height()
+        || scale != m_waylandPresenter->Scale();
+    if (newSize && (place.w != m_refusedWidth || place.h != m_refusedHeight)) {
+        try {
+            m_waylandPresenter->Resize(place.w, place.h, scale);
+        } catch (const std::bad_alloc&) {
+            m_refusedWidth = place.w;
+            m_refusedHeight = place.h;
+            throw;
+        }
+    }
+    return m_waylandPresenter->PaintTarget();
+}
+
 void SdlBackend::Present(std::span<const gfx::Rect> rects)
 {
     if (!m_window || rects.empty())
         return;
+    if (m_waylandPresenter) {
+        m_waylandPresenter->Present(rects);
+        return;
+    }
     if (m_presenter) {
         m_presenter->Present(rects);
         return;

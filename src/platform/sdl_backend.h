@@ -17,18 +17,25 @@ union SDL_Event;
 
 namespace desktop {
 
+class NativeInputWait;
 class QuitSignals;
-class X11InputWait;
+class WaylandPresenter;
 class X11Presenter;
 class X11WorkAreaWatch;
 
-// The Backend of the real machine: SDL2 on the desktop's window system (X11 normally). On X11 it
-// draws through its own presenter (MIT-SHM, any true-colour depth); elsewhere through SDL's
-// software window surface; never OpenGL. It starts SDL's video and event subsystems only (no
-// timer threads, no audio).
+// The Backend of the real machine: SDL2 on the desktop's window system, Wayland in a Wayland
+// session and X11 otherwise. It draws through its own presenter: on X11 through MIT-SHM at any
+// true-colour depth, on Wayland in shared-memory buffers at the output's whole scale; never
+// through OpenGL. It starts SDL's video and event subsystems only (no timer threads, no audio).
+//
+// On Wayland the window's size, its scale and the work area are the compositor's: the window is
+// shown maximised, the work area is the size the compositor gives it, and the desktop's scale is
+// the window's buffer scale. SDL counts in window coordinates there; this backend hands out, and
+// takes, device pixels (the buffer's) as on X11.
 class SdlBackend : public Backend {
 public:
-    // Starts SDL; throws std::runtime_error, saying why in plain words, when it cannot (no display).
+    // Starts SDL; throws std::runtime_error, saying why in plain words, when it cannot (no display),
+    // or when on Wayland its window cannot be drawn into.
     SdlBackend();
     ~SdlBackend() override;
 
@@ -40,15 +47,17 @@ public:
     std::optional<InputEvent> PollInput() override;
 
     gfx::Rect WorkArea() override;
-    // From Xft.dpi in the X resources, read again with the work area; 1 without X11.
+    // From Xft.dpi in the X resources, read again with the work area; on Wayland the window's
+    // whole buffer scale.
     gfx::Scale DisplayScale() override;
 
     // Both throw std::runtime_error, with SDL's message, when SDL cannot create the window.
     void CreateWindow(gfx::Rect screenRect, const std::string& title) override;
     void ShowWindow(gfx::Rect screenRect, const std::string& title) override;
     void HideWindow() override;
-    // On X11 the presenter's frame at the window's real size; elsewhere SDL's window surface
-    // itself when it holds XRGB8888 pixels, otherwise a frame of our own that Present converts.
+    // The presenter's frame at the window's real size; with another window system SDL's window
+    // surface itself when it holds XRGB8888 pixels, otherwise a frame of our own that Present
+    // converts.
     // Throws std::bad_alloc when the frame cannot grow to a new size of the window; the frame
     // keeps its old size then.
     gfx::PixelView PaintTarget() override;
@@ -65,15 +74,35 @@ private:
     // queue events themselves).
     bool SdlHoldsEvents();
     SDL_Window* MakeWindow(gfx::Rect screenRect, const std::string& title);
+    // Makes the window and its presenter on Wayland; throws std::runtime_error, saying why, when
+    // the window cannot be drawn into.
+    void MakeWaylandWindow();
     void FollowWindowState(const SDL_Event& event);
     void ApplyIcon();
-    // Keeps what an input event tells about the window before handing it out.
+    // Keeps what an input event tells about the window before handing it out; on Wayland also
+    // turns its window coordinates into device pixels.
     InputEvent Noted(const InputEvent& event);
+    // On Wayland: the window's width in SDL's window coordinates and in buffer pixels, the whole
+    // scale of the one to the other (rounded up), and the window's size in buffer pixels.
+    struct WaylandWidths {
+        int coordinates { 1 };
+        int pixels { 0 };
+    };
+    WaylandWidths WaylandWindowWidths();
+    int WaylandWindowScale();
+    gfx::Rect WaylandWindowPlace();
+    gfx::PixelView WaylandPaintTarget();
+    // Keeps which keys are held: on Wayland SDL makes their repeats itself, when it is asked.
+    void FollowHeldKeys(const SDL_Event& event);
+    // Ends the program, saying why, when the Wayland compositor's connection failed.
+    void EndIfCompositorLost();
 
     LoopWake m_wake;
     std::unique_ptr<QuitSignals> m_quitSignals;
-    // On X11, once the window exists, the loop sleeps here instead of in SDL.
-    std::unique_ptr<X11InputWait> m_inputWait;
+    // On X11 and Wayland, once the window exists, the loop sleeps here instead of in SDL.
+    std::unique_ptr<NativeInputWait> m_inputWait;
+    bool m_wayland { false };              // SDL runs on Wayland
+    std::vector<int> m_heldKeys {};        // scan codes of the keys held down
     bool m_displayReadable { false };      // the X11 wait saw SDL's connection readable
     bool m_watchReadable { false };        // it saw the work-area watch's connection readable
     std::int64_t m_sdlActiveUntilMs { 0 }; // SDL is asked at every look until then
@@ -90,6 +119,8 @@ private:
     gfx::Bitmap m_convertedFrame { gfx::PixelRole::PaintTarget };
     // On X11, what puts the frame into the window (SDL's window surface is not used there).
     std::unique_ptr<X11Presenter> m_presenter;
+    // The same on Wayland.
+    std::unique_ptr<WaylandPresenter> m_waylandPresenter;
     // A window size whose frame could not be had; not tried again until the size changes.
     int m_refusedWidth { 0 };
     int m_refusedHeight { 0 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/native_input_wait.h"
+
 #include <cstdint>
 
 struct SDL_Window;
@@ -11,22 +13,13 @@ namespace desktop {
 // of what a quiet wake costs. This sleeps in one poll() on SDL's connection and the other
 // descriptors the program listens on, so that SDL is asked to read its events only when the
 // server sent something.
-class X11InputWait {
+class X11InputWait : public NativeInputWait {
 public:
-    // What ended a wait; all false after a time-out.
-    struct Woken {
-        bool display { false }; // SDL's connection has events to read, or Xlib holds some already
-        bool other { false };   // the other descriptor given to Wait is readable
-        bool wake { false };    // the wake descriptor is readable (its owner clears it)
-    };
-
     // Waits on the X connection of `window`, the one SDL reads its events from.
     explicit X11InputWait(SDL_Window* window);
 
-    // Sends what SDL left unsent on its connection, then sleeps until one of the above or until
-    // `timeoutMs` passed (negative: no limit). A signal ends the sleep as a time-out does.
-    // `otherFd` may be -1.
-    Woken Wait(std::int64_t timeoutMs, int otherFd, int wakeFd);
+    // "display" also when Xlib holds events already, read along with a reply.
+    Woken Wait(std::int64_t timeoutMs, int otherFd, int wakeFd) override;
 
 private:
     void* m_display { nullptr };              // SDL's Display*
