@@ -38,8 +38,20 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The library's own nothrow form would allocate apart from the pair above (the standard library
+// asks for it, in std::stable_sort's buffer say) and be freed by it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
