@@ -6,17 +6,19 @@
 // old places, the discs drawn at their new ones, and exactly those old and new boxes presented as
 // the game's X11 presenter presents them. Between wakes it sleeps in poll() on the X connection.
 //
-// Usage: physical_floor [--decode <picture.jpg>] [--scale <n>]
+// Usage: physical_floor [--decode <picture.jpg>] [--scale <n>[/<d>]]
 //   With --decode the photograph is decoded once at full size, before the window is first shown;
 //   without it the background is one colour.
-//   With --scale the window is taken as n device pixels a logical one, as the game takes a
-//   desktop set to n times the size: the photograph is drawn n times as large and each disc as
-//   an n-times-larger one, in device pixels; the discs move in logical pixels.
+//   With --scale the window is taken as n/d device pixels a logical one, as the game takes a
+//   desktop set to that size: the photograph is drawn that much larger and each disc covers the
+//   device pixels of its logical box by the game's rule (gfx::Scale); the discs move in logical
+//   pixels.
 //
 // Any key, a mouse press or a quit request (SIGINT, SIGTERM) ends it with exit code 0.
 #include "decode_jpeg.h"
 #include "falling_discs.h"
 #include "gfx/ellipse_shape.h"
+#include "gfx/scale.h"
 #include "shm_window.h"
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -54,31 +57,36 @@ long long NowMs()
 
 // The window's first frame, kept whole: the photograph drawn `scale` times as large from the
 // top left, the sky beyond it.
-std::vector<std::uint32_t> MakeBackground(const std::optional<DecodedPicture>& picture, int width, int height, int scale)
+std::vector<std::uint32_t> MakeBackground(const std::optional<DecodedPicture>& picture, int width, int height, gfx::Scale scale)
 {
     std::vector<std::uint32_t> background(static_cast<std::size_t>(width) * height, Sky);
     if (!picture)
         return background;
-    const int w = std::min(width, picture->width * scale);
-    const int h = std::min(height, picture->height * scale);
+    const int w = std::min(width, scale.ToDevice(picture->width));
+    const int h = std::min(height, scale.ToDevice(picture->height));
     for (int y = 0; y < h; ++y) {
-        const std::uint32_t* from = picture->pixels.data() + static_cast<std::size_t>(y / scale) * picture->width;
+        const std::uint32_t* from = picture->pixels.data() + static_cast<std::size_t>(scale.ToLogical(y)) * picture->width;
         std::uint32_t* to = background.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < w; ++x)
-            to[x] = from[x / scale];
+            to[x] = from[scale.ToLogical(x)];
     }
     return background;
+}
+
+// The number of logical pixels that fit whole in `device` device pixels.
+int LogicalFit(int device, gfx::Scale scale)
+{
+    return static_cast<int>(static_cast<long long>(device) * scale.Denominator() / scale.Numerator());
 }
 
 // The snowfall in the window's shared image: the background, and the discs over it.
 class Snowfall {
 public:
-    Snowfall(ShmWindow& window, std::vector<std::uint32_t> background, int scale)
+    Snowfall(ShmWindow& window, std::vector<std::uint32_t> background, gfx::Scale scale)
         : m_window(window)
         , m_background(std::move(background))
         , m_scale(scale)
-        , m_disc(FallingDiscs::Size * scale, FallingDiscs::Size * scale)
-        , m_discs(window.Width() / scale, window.Height() / scale, 1)
+        , m_discs(LogicalFit(window.Width(), scale), LogicalFit(window.Height(), scale), 1)
     {
         for (int y = 0; y < window.Height(); ++y)
             std::memcpy(window.Row(y), m_background.data() + static_cast<std::size_t>(y) * window.Width(), window.Width() * sizeof(std::uint32_t));
@@ -108,11 +116,18 @@ public:
     }
 
 private:
-    // A disc's box in device pixels, cut to the window.
-    gfx::Rect Box(FallingDiscs::Disc d) const
+    // A disc's box in device pixels, uncut.
+    gfx::Rect DeviceBox(FallingDiscs::Disc d) const { return m_scale.ToDevice(gfx::Rect { d.left, d.top, FallingDiscs::Size, FallingDiscs::Size }); }
+    // The same cut to the window.
+    gfx::Rect Box(FallingDiscs::Disc d) const { return DeviceBox(d).Intersect({ 0, 0, m_window.Width(), m_window.Height() }); }
+    // The disc's shape for a box of that device size: at a fractional scale a disc's size
+    // depends on where it lies.
+    const gfx::EllipseShape& Shape(const gfx::Rect& box)
     {
-        const int size = FallingDiscs::Size * m_scale;
-        return gfx::Rect { d.left * m_scale, d.top * m_scale, size, size }.Intersect({ 0, 0, m_window.Width(), m_window.Height() });
+        auto it = m_shapes.find({ box.w, box.h });
+        if (it == m_shapes.end())
+            it = m_shapes.emplace(std::pair { box.w, box.h }, gfx::EllipseShape(box.w, box.h)).first;
+        return it->second;
     }
 
     void Restore(const gfx::Rect& r)
@@ -123,13 +138,14 @@ private:
 
     void Draw(FallingDiscs::Disc d)
     {
-        const int left = d.left * m_scale;
-        const int top = d.top * m_scale;
-        for (int j = 0; j < m_disc.Height(); ++j) {
-            const int y = top + j;
+        const gfx::Rect box = DeviceBox(d);
+        const gfx::EllipseShape& disc = Shape(box);
+        const int left = box.x;
+        for (int j = 0; j < disc.Height(); ++j) {
+            const int y = box.y + j;
             if (y < 0 || y >= m_window.Height())
                 continue;
-            const gfx::EllipseRowRuns& row = m_disc.Row(j);
+            const gfx::EllipseRowRuns& row = disc.Row(j);
             const int x0 = std::max(left + row.left, 0);
             const int x1 = std::min(left + row.right, m_window.Width());
             if (x0 < x1)
@@ -139,8 +155,8 @@ private:
 
     ShmWindow& m_window;
     std::vector<std::uint32_t> m_background;
-    int m_scale;
-    gfx::EllipseShape m_disc;
+    gfx::Scale m_scale;
+    std::map<std::pair<int, int>, gfx::EllipseShape> m_shapes;
     FallingDiscs m_discs;
     std::vector<gfx::Rect> m_damage;
 };
@@ -185,7 +201,7 @@ void Run(ShmWindow& window, Snowfall& snowfall, const sigset_t& sleepMask)
 int main(int argc, char** argv)
 {
     std::optional<DecodedPicture> picture;
-    int scale = 1;
+    gfx::Scale scale;
     for (int i = 1; i < argc; i += 2) {
         const std::string_view option = argv[i];
         if (i + 1 < argc && option == "--decode") {
@@ -195,10 +211,10 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "physical_floor: %s\n", e.what());
                 return 1;
             }
-        } else if (i + 1 < argc && option == "--scale" && std::sscanf(argv[i + 1], "%d", &scale) == 1 && scale > 0) {
-            continue;
+        } else if (int n = 0, d = 1; i + 1 < argc && option == "--scale" && std::sscanf(argv[i + 1], "%d/%d", &n, &d) >= 1 && n > 0 && d > 0) {
+            scale = gfx::Scale::Ratio(n, d);
         } else {
-            std::fprintf(stderr, "usage: physical_floor [--decode <picture.jpg>] [--scale <n>]\n");
+            std::fprintf(stderr, "usage: physical_floor [--decode <picture.jpg>] [--scale <n>[/<d>]]\n");
             return 2;
         }
     }

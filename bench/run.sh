@@ -6,7 +6,8 @@
 # In a private Xvfb the game is measured against two reference programs. bench/physical_floor, the
 # game's snowfall done with plain Xlib and MIT-SHM (the same window, wake-ups, background and
 # moving discs, presented as the game presents them), is the reference for the steady-state CPU
-# time of the program and of the X server, on the usual screen and on a 3840x2160 one at scale 2.
+# time of the program and of the X server, on the usual screen and on larger desktops (3840x2160
+# at scale 2, 1920x1080 and 3840x2160 at scale 1.5).
 # bench/floor, the least an SDL2 program has to do to show the same window with the same
 # wake-ups, is the reference for what the toolkit brings along whatever is drawn: wake-ups and
 # system calls a second, peak memory, and the time from process start to the first frame on
@@ -60,24 +61,30 @@ readonly PAUSE_BETWEEN_RUNS=0.5
 FLOOR_COMMAND=("$FLOOR" --decode "$BACKGROUND")
 PHYSICAL_FLOOR_COMMAND=("$PHYSICAL_FLOOR" --decode "$BACKGROUND")
 
-# The game on a 3840x2160 screen whose desktop is set to double size (Xft.dpi 192), against the
-# physical floor doing the same device work there: the photograph at twice its size, each disc 20
-# device pixels across.
-readonly SCALED_SCREEN_WIDTH=3840
-readonly SCALED_SCREEN_HEIGHT=2160
+# The game on screens whose desktop is set to a larger size, against the physical floor doing the
+# same device work there: the photograph drawn that much larger, each disc covering the device
+# pixels of its box (20 across at scale 2, 15 at 1.5). Each: name, screen size, Xft.dpi, scale.
+readonly SCALED_DISPLAYS=(
+    "2x 3840x2160 192 2"
+    "1.5x 1920x1080 144 3/2"
+    "1.5x-4k 3840x2160 144 3/2"
+)
 
-measure_scaled_display()
+measure_scaled_displays()
 {
-    local round
+    local round display name size dpi scale
     command -v xrdb >/dev/null || die "xrdb is not installed (scripts/install-deps.sh installs it)"
-    note "scale 2: $CPU_ROUNDS rounds of game and physical floor on a ${SCALED_SCREEN_WIDTH}x${SCALED_SCREEN_HEIGHT} screen with Xft.dpi 192, ${RUN_SECONDS} s each"
-    xvfb_stop
-    xvfb_start "$SCALED_SCREEN_WIDTH" "$SCALED_SCREEN_HEIGHT" "$BENCH_TMP" || die "$XVFB_ERROR"
-    set_work_area "0,0,$SCALED_SCREEN_WIDTH,$SCALED_SCREEN_HEIGHT" || die "could not set _NET_WORKAREA on the root window"
-    echo "Xft.dpi: 192" | timeout 10 xrdb -nocpp -load - || die "xrdb could not set Xft.dpi"
-    for ((round = 1; round <= CPU_ROUNDS; round++)); do
-        steady_round game2x "$GAME"
-        steady_round phys2x "${PHYSICAL_FLOOR_COMMAND[@]}" --scale 2
+    for display in "${SCALED_DISPLAYS[@]}"; do
+        read -r name size dpi scale <<<"$display"
+        note "scale $scale: $CPU_ROUNDS rounds of game and physical floor on a $size screen with Xft.dpi $dpi, ${RUN_SECONDS} s each"
+        xvfb_stop
+        xvfb_start "${size%x*}" "${size#*x}" "$BENCH_TMP" || die "$XVFB_ERROR"
+        set_work_area "0,0,${size%x*},${size#*x}" || die "could not set _NET_WORKAREA on the root window"
+        echo "Xft.dpi: $dpi" | timeout 10 xrdb -nocpp -load - || die "xrdb could not set Xft.dpi"
+        for ((round = 1; round <= CPU_ROUNDS; round++)); do
+            steady_round "game$name" "$GAME"
+            steady_round "phys$name" "${PHYSICAL_FLOOR_COMMAND[@]}" --scale "$scale"
+        done
     done
 }
 
@@ -260,15 +267,16 @@ describe_machine()
 }
 
 # Prints the rows of program, X server and program + X server CPU of the rounds named GAME against
-# those named FLOOR, the physical floor's, with WHERE added to each row's label.
+# those named FLOOR, the physical floor's, with WHERE added to each row's label; the goals are
+# PROGRAM_GOAL and SUM_GOAL times the floor (none for the program when empty).
 cpu_rows()
 {
-    local game_name=$1 floor_name=$2 where=$3 column label goal game floor
+    local game_name=$1 floor_name=$2 where=$3 program_goal=$4 sum_goal=$5 column label goal game floor
     for column in 2 3 4; do
         case $column in
-            2) label="program CPU" goal=1.5 ;;
+            2) label="program CPU" goal=$program_goal ;;
             3) label="X server CPU" goal="" ;;
-            4) label="program + X server CPU" goal=1.2 ;;
+            4) label="program + X server CPU" goal=$sum_goal ;;
         esac
         game=$(median_of "$BENCH_TMP/steady.txt" "$game_name" "$column")
         floor=$(median_of "$BENCH_TMP/steady.txt" "$floor_name" "$column")
@@ -308,12 +316,14 @@ print_report()
     echo
     row measure game "floor/reference" ratio goal "met?"
     row --- ---: ---: ---: --- ---
-    cpu_rows game phys ""
+    cpu_rows game phys "" 1.5 1.2
     game=$(median_of "$steady" game 2)
     floor=$(median_of "$steady" phys 2)
     row "program CPU, % of one core; reference: physical floor" "$(percent "$game")" "$(percent "$floor")" "" "< 1 %" \
         "$(awk -v s="$game" -v span="$CPU_SPAN" 'BEGIN { print (s / span < 0.01 ? "yes" : "no") }')"
-    cpu_rows game2x phys2x " at ${SCALED_SCREEN_WIDTH}x${SCALED_SCREEN_HEIGHT}, scale 2"
+    cpu_rows game2x phys2x " at 3840x2160, scale 2" 1.5 1.2
+    cpu_rows game1.5x phys1.5x " at 1920x1080, scale 1.5 (Xft.dpi 144)" "" 1.3
+    cpu_rows game1.5x-4k phys1.5x-4k " at 3840x2160, scale 1.5 (Xft.dpi 144)" "" 1.3
 
     game=$(median_of "$steady" game 6)
     floor=$(median_of "$steady" floor 6)
@@ -411,7 +421,7 @@ main()
     measure_steady_state
     measure_syscalls
     measure_startup
-    measure_scaled_display
+    measure_scaled_displays
     run_tick_bench
     print_report | tee "$BUILD/bench/results.md"
     bash "$BENCH_DIR/photos.sh" "$BUILD" | tee -a "$BUILD/bench/results.md"
