@@ -108,10 +108,17 @@ bool TButton::LookUnchanged()
 
 void TButton::PaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
+    const bool reference = GetDesktop().PaintingReference();
+    // Every change of what the look shows invalidates the control: without one since the last
+    // painting, that painting is copied without working out the look (a flake passing beneath).
+    if (!reference && !LookMayHaveChanged() && m_look.CopyKept(canvas, rects, Width(), Height()))
+        return;
     LookState state = CurrentLook();
-    m_look.Draw(canvas, rects, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) {
+    m_look.Draw(canvas, rects, Width(), Height(), state, reference, [&](gfx::Canvas& look) {
         PaintPushButton(look, ClientRect(), *state.face, gfx::Cp950ToUtf8(Text()), m_pressed, Focused(), Enabled());
     });
+    if (!reference)
+        LookPainted();
 }
 
 }

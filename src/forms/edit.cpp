@@ -129,8 +129,15 @@ bool TCustomEdit::LookUnchanged()
 
 void TCustomEdit::PaintRects(gfx::Canvas& canvas, std::span<const gfx::Rect> rects)
 {
+    const bool reference = GetDesktop().PaintingReference();
+    // Every change of what the look shows invalidates the control: without one since the last
+    // painting, that painting is copied without working out the look (a flake passing beneath).
+    if (!reference && !LookMayHaveChanged() && m_look.CopyKept(canvas, rects, Width(), Height()))
+        return;
     LookState state = CurrentLook();
-    m_look.Draw(canvas, rects, Width(), Height(), state, GetDesktop().PaintingReference(), [&](gfx::Canvas& look) { PaintLook(look, *state.face); });
+    m_look.Draw(canvas, rects, Width(), Height(), state, reference, [&](gfx::Canvas& look) { PaintLook(look, *state.face); });
+    if (!reference)
+        LookPainted();
 }
 
 void TCustomEdit::PaintLook(gfx::Canvas& canvas, const gfx::Font& face)

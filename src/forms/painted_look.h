@@ -40,9 +40,7 @@ public:
         }
         const gfx::Rect area { 0, 0, width, height };
         const gfx::Rect device = canvas.DeviceRect(area);
-        // At a whole scale the painting is the same wherever it lies: only its size counts.
-        const bool samePlace = canvas.Scale() == m_scale && device.w == m_device.w && device.h == m_device.h && (m_scale.Whole() || device == m_device);
-        if (!m_state || !(*m_state == state) || !samePlace) {
+        if (!m_state || !(*m_state == state) || !PaintedFor(canvas, device)) {
             m_state.reset();
             m_pixels.Resize(device.w, device.h);
             m_device = device;
@@ -56,6 +54,18 @@ public:
             canvas.Sub({}, rect).DrawBitmap(m_pixels, {});
     }
 
+    // Copies the kept painting into the rectangles `rects` of `canvas`, whatever state it was
+    // painted from, if it was painted for the device pixels that the given size covers there;
+    // false, copying nothing, otherwise. For a control that knows its state has not changed since.
+    bool CopyKept(gfx::Canvas& canvas, std::span<const gfx::Rect> rects, int width, int height) const
+    {
+        if (!m_state || !PaintedFor(canvas, canvas.DeviceRect({ 0, 0, width, height })))
+            return false;
+        for (const gfx::Rect& rect : rects)
+            canvas.Sub({}, rect).DrawBitmap(m_pixels, {});
+        return true;
+    }
+
     // Whether the kept painting is that of `state` at the given size (where it was last drawn).
     bool Shows(const State& state, int width, int height) const
     {
@@ -63,6 +73,13 @@ public:
     }
 
 private:
+    // Whether the kept pixels were painted for `device` on a canvas of this one's scale. At a
+    // whole scale the painting is the same wherever it lies: only its size counts.
+    bool PaintedFor(const gfx::Canvas& canvas, const gfx::Rect& device) const
+    {
+        return canvas.Scale() == m_scale && device.w == m_device.w && device.h == m_device.h && (m_scale.Whole() || device == m_device);
+    }
+
     std::optional<State> m_state;
     gfx::Bitmap m_pixels;
     gfx::Rect m_device {}; // the device pixels it was painted for, on the canvas it was drawn on

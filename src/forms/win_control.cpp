@@ -183,6 +183,7 @@ void TWinControl::InvalidateRects(std::span<const gfx::Rect> local)
 void TWinControl::Invalidate()
 {
     m_invalidated = true;
+    m_lookMayHaveChanged = true;
     AskForPrepaint();
 }
 

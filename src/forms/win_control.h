@@ -103,6 +103,9 @@ protected:
     // Whether the control shows what it would paint now, as far as the control keeps its last
     // painting: then an invalidation of the whole control is dropped.
     virtual bool LookUnchanged() { return false; }
+    // Whether Invalidate was called since the control last told LookPainted.
+    bool LookMayHaveChanged() const { return m_lookMayHaveChanged; }
+    void LookPainted() { m_lookMayHaveChanged = false; }
     // Paints the child controls over the control's colour in each of `rects`. Whatever lies
     // beneath a control that covers the whole rectangle being painted is skipped, colour
     // included: most paints redraw small areas inside the background picture.
@@ -127,6 +130,7 @@ private:
     std::vector<TControl*> m_placesChanged; // child controls to repaint at the next paint
     std::vector<gfx::Rect> m_placeRects;    // scratch for PreparePaint: where they were and are
     bool m_invalidated { false };           // Invalidate was called since the last paint
+    bool m_lookMayHaveChanged { true };     // Invalidate was called since LookPainted
     bool m_prepaintAsked { false };         // the form calls PreparePaint before the next paint
     // The visible child controls as the current paint found them, in paint order, worked out
     // once a paint and filed by place: the controls under each painted rectangle are found
