@@ -17,8 +17,9 @@ run_packages=(
     libsdl2-dev libx11-dev libxrandr-dev libxcursor-dev libxext-dev libjpeg62-turbo-dev libfreetype-dev
     libfontconfig-dev
     libxxhash-dev
-    # the Wayland client library, which the game's own presenter on Wayland draws through
-    libwayland-dev
+    # the Wayland client library, which the game's own presenter on Wayland draws through, and the
+    # protocols it speaks beyond the core one, with their code generator
+    libwayland-dev wayland-protocols libwayland-bin
     # fonts, and fontconfig's cache of them, which the game's look-ups by name read
     fonts-wqy-microhei fonts-dejavu-core fontconfig
 )
