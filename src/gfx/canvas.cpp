@@ -42,6 +42,38 @@ namespace {
     put(out + length - 4);
 }
 
+// Copies rows of `count` pixels, `rows` of them, from `in` on to `out` on, each row `inPitch` and
+// `outPitch` pixels after the one before. The rows a tick repaints are short (a flake's old and
+// new places, 4 to 16 pixels), and a call to memcpy for each costs more than its pixels: those
+// are copied inline, four pixels at a time, the last four overlapping the ones before.
+void CopyRowRuns(Color* out, std::ptrdiff_t outPitch, const Color* in, std::ptrdiff_t inPitch, int count, int rows)
+{
+    using Four = Color __attribute__((vector_size(4 * sizeof(Color))));
+    auto copy = [](Color* to, const Color* from) {
+        Four four;
+        std::memcpy(&four, from, sizeof four);
+        std::memcpy(to, &four, sizeof four);
+    };
+    const Color* end = in + rows * inPitch;
+    if (count >= 4 && count <= 8) {
+        for (; in != end; out += outPitch, in += inPitch) {
+            copy(out, in);
+            copy(out + count - 4, in + count - 4);
+        }
+    } else if (count > 8 && count <= 16) {
+        for (; in != end; out += outPitch, in += inPitch) {
+            copy(out, in);
+            copy(out + 4, in + 4);
+            copy(out + count - 8, in + count - 8);
+            copy(out + count - 4, in + count - 4);
+        }
+    } else {
+        const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(Color);
+        for (; in != end; out += outPitch, in += inPitch)
+            std::memcpy(out, in, bytes);
+    }
+}
+
 // Blends `c` over `dst` with coverage `a` (1..254): each channel is
 // (c * a + dst * (255 - a)) / 255, rounded. Red and blue are done together in one word.
 inline Color BlendPixel(Color dst, Color c, unsigned a)
@@ -134,14 +166,7 @@ void Canvas::CopyRows(const Bitmap& src, Point placedAt, int rows)
     const Rect vis = placed.Intersect(m_clip);
     if (vis.Empty())
         return;
-    const std::size_t bytes = static_cast<std::size_t>(vis.w) * sizeof(Color);
-    Color* out = m_target.Row(vis.y) + vis.x;
-    const Color* in = src.Row(vis.y - placed.y) + (vis.x - placed.x);
-    // In locals, which the copies cannot change: the loop is a tick's most run one.
-    const std::ptrdiff_t outPitch = m_target.pitch;
-    const std::ptrdiff_t inPitch = src.Width();
-    for (const Color* end = in + vis.h * inPitch; in != end; out += outPitch, in += inPitch)
-        std::memcpy(out, in, bytes);
+    CopyRowRuns(m_target.Row(vis.y) + vis.x, m_target.pitch, src.Row(vis.y - placed.y) + (vis.x - placed.x), src.Width(), vis.w, vis.h);
 }
 
 void Canvas::StretchBitmap(const Bitmap& src, Rect dst, int rows)

@@ -533,3 +533,32 @@ TEST(CanvasFill, EveryWidthSetsExactlyItsPixels)
 
 }
 }
+
+namespace gfx {
+namespace {
+
+// Short rows are copied four pixels at a time, the last four overlapping: every width, from every
+// column of the source and to every offset from a 16-byte boundary, copies exactly the pixels it
+// covers, each from its own source pixel, and not one beside them.
+TEST(CanvasCopy, EveryWidthCopiesExactlyItsPixels)
+{
+    const Bitmap src = Numbered(40, 3);
+    for (int x = 0; x < 4; ++x) {
+        for (int from = 0; from < 3; ++from) {
+            for (int w = 1; w + from <= 40; ++w) {
+                Bitmap bmp(48, 5, kBg);
+                Canvas(bmp, { x, 1, w, 3 }).DrawBitmap(src, { x - from, 1 });
+                for (int y = 0; y < 5; ++y) {
+                    for (int i = 0; i < 48; ++i) {
+                        const bool inside = y >= 1 && y <= 3 && i >= x && i < x + w;
+                        ASSERT_EQ(bmp.Pixel(i, y), inside ? Rgb(i - x + from, y - 1, 1) : kBg)
+                            << "width " << w << " from column " << from << " to " << x << ", pixel " << i << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}
+}
