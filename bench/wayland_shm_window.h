@@ -54,6 +54,8 @@ public:
     // and handles what arrived.
     void Sleep(const FloorWakes& wakes);
 
+private:
+    struct Buffer;
     // What the listeners note.
     struct Output {
         wl_output* output;
@@ -67,9 +69,6 @@ public:
         bool acked { false };   // a configure came and was acknowledged
         bool resized { false }; // a later one gave another size
     };
-
-private:
-    struct Buffer;
 
     void Bind(wl_registry* registry, unsigned name, const char* interface, unsigned version);
     int OutputScale(int asked) const;
