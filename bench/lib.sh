@@ -1,14 +1,16 @@
 # shellcheck shell=bash
-# Helpers for bench/run.sh: a private Xvfb, starting and stopping the measured program by its own
-# process id, reading CPU time and peak memory from /proc, and small statistics.
+# Helpers for bench/run.sh: a private Xvfb or headless sway, starting and stopping the measured
+# program by its own process id, reading CPU time and peak memory from /proc, and small statistics.
 #
 # Every wait here has a bound, and bench_cleanup (the EXIT trap) takes down whatever was started,
 # however the script ends. Processes are only ever addressed by the ids this script got from
 # starting them: other programs of the same name may be running on other displays.
 
-# The X server and the process checks are shared with the real-window tests.
+# The X server, the compositor and the process checks are shared with the real-window tests.
 # shellcheck source=SCRIPTDIR/../scripts/xvfb_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb_lib.sh"
+# shellcheck source=SCRIPTDIR/../scripts/sway_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/sway_lib.sh"
 
 BENCH_TMP=""
 PROGRAM_PID=""
@@ -41,6 +43,7 @@ bench_cleanup()
     local status=$?
     stop_program
     xvfb_stop
+    sway_stop
     if [[ -n "$BENCH_TMP" ]]; then
         rm -rf "$BENCH_TMP"
     fi

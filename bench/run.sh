@@ -7,7 +7,10 @@
 # game's snowfall done with plain Xlib and MIT-SHM (the same window, wake-ups, background and
 # moving discs, presented as the game presents them), is the reference for the steady-state CPU
 # time of the program and of the X server, on the usual screen and on larger desktops (3840x2160
-# at scale 2, 1920x1080 and 3840x2160 at scale 1.5).
+# at scale 2, 1920x1080 and 3840x2160 at scale 1.5). On Wayland, under a private headless sway
+# with one 3840x2160 output at scale 2, bench/wayland_floor, the same snowfall done with plain
+# libwayland-client in wl_shm buffers presented as the game's Wayland presenter presents them, is
+# the reference for the CPU time of the program and of the compositor.
 # bench/floor, the least an SDL2 program has to do to show the same window with the same
 # wake-ups, is the reference for what the toolkit brings along whatever is drawn: wake-ups and
 # system calls a second, peak memory, and the time from process start to the first frame on
@@ -31,6 +34,7 @@ readonly BUILD
 readonly GAME="$BUILD/snowfall"
 readonly FLOOR="$BUILD/bench/floor"
 readonly PHYSICAL_FLOOR="$BUILD/bench/physical_floor"
+readonly WAYLAND_FLOOR="$BUILD/bench/wayland_floor"
 readonly LAUNCH="$BUILD/bench/launch"
 readonly SHIM="$BUILD/bench/libfirst_present_shim.so"
 readonly TICK_BENCH="$BUILD/bench/tick_bench"
@@ -57,6 +61,9 @@ readonly TICK_MIN_TIME=0.2
 readonly TICK_REPETITIONS=5
 # Lets the X server finish with one program before the next one starts.
 readonly PAUSE_BETWEEN_RUNS=0.5
+# The display server whose CPU time is counted along with the program's: the Xvfb, or the
+# compositor.
+SERVER_PID=""
 
 FLOOR_COMMAND=("$FLOOR" --decode "$BACKGROUND")
 PHYSICAL_FLOOR_COMMAND=("$PHYSICAL_FLOOR" --decode "$BACKGROUND")
@@ -79,6 +86,7 @@ measure_scaled_displays()
         note "scale $scale: $CPU_ROUNDS rounds of game and physical floor on a $size screen with Xft.dpi $dpi, ${RUN_SECONDS} s each"
         xvfb_stop
         xvfb_start "${size%x*}" "${size#*x}" "$BENCH_TMP" || die "$XVFB_ERROR"
+        SERVER_PID=$XVFB_PID
         set_work_area "0,0,${size%x*},${size#*x}" || die "could not set _NET_WORKAREA on the root window"
         echo "Xft.dpi: $dpi" | timeout 10 xrdb -nocpp -load - || die "xrdb could not set Xft.dpi"
         for ((round = 1; round <= CPU_ROUNDS; round++)); do
@@ -88,13 +96,44 @@ measure_scaled_displays()
     done
 }
 
+# The game under sway with one output of WAYLAND_OUTPUT's size and scale, against the Wayland floor
+# doing the same device work there: each window coordinate that many buffer pixels each way, the
+# photograph drawn that much larger, each disc 20 pixels across at scale 2. A whole scale, drawn at
+# the output's resolution, is the game's own way on Wayland; and 3840x2160 at 2 is the large
+# desktop the X11 rows measure too.
+readonly WAYLAND_OUTPUT="3840x2160 2"
+
+measure_wayland()
+{
+    local round size scale
+    read -r size scale <<<"$WAYLAND_OUTPUT"
+    note "Wayland: $CPU_ROUNDS rounds of game and Wayland floor under sway, one $size output at scale $scale, ${RUN_SECONDS} s each"
+    xvfb_stop
+    sway_init "$BENCH_TMP"
+    # The programs, the photograph and the pictures, where the user the session runs as can read
+    # them wherever the build and the sources lie.
+    mkdir -p "$SWAY_HOME/pictures"
+    cp "$GAME" "$WAYLAND_FLOOR" "$BACKGROUND" "$SWAY_HOME/"
+    cp "$PICTURES"/*.jpg "$SWAY_HOME/pictures/"
+    chmod 755 "$SWAY_HOME/pictures" "$SWAY_HOME/snowfall" "$SWAY_HOME/wayland_floor"
+    chmod 644 "$SWAY_HOME/background.jpg" "$SWAY_HOME/pictures"/*.jpg
+    sway_start "${size%x*}" "${size#*x}" "$scale" || die "$SWAY_ERROR"
+    SERVER_PID=$SWAY_PID
+    for ((round = 1; round <= CPU_ROUNDS; round++)); do
+        # The game reads its pictures from its current folder: there, the copies.
+        steady_round gamewl "${SWAY_SESSION[@]}" env -C "$SWAY_HOME/pictures" "$SWAY_HOME/snowfall"
+        steady_round floorwl "${SWAY_SESSION[@]}" "$SWAY_HOME/wayland_floor" --decode "$SWAY_HOME/background.jpg" --scale "$scale"
+    done
+    sway_stop
+}
+
 check_setup()
 {
     local tool file
-    for tool in Xvfb xdpyinfo xprop timeout awk sort strace; do
+    for tool in Xvfb xdpyinfo xprop timeout awk sort strace sway swaymsg setpriv; do
         command -v "$tool" >/dev/null || die "$tool is not installed (scripts/install-deps.sh installs it)"
     done
-    for file in "$GAME" "$FLOOR" "$PHYSICAL_FLOOR" "$LAUNCH" "$TICK_BENCH"; do
+    for file in "$GAME" "$FLOOR" "$PHYSICAL_FLOOR" "$WAYLAND_FLOOR" "$LAUNCH" "$TICK_BENCH"; do
         [[ -x "$file" ]] || die "$file is missing: build first (make build)"
     done
     [[ -f "$SHIM" ]] || die "$SHIM is missing: build first (make build)"
@@ -102,10 +141,10 @@ check_setup()
     [[ -f "$BACKGROUND" ]] || die "no background picture at $BACKGROUND"
 }
 
-# One steady-state run: CPU time of the program and of the X server from second SETTLE_SECONDS to
-# second RUN_SECONDS, scaled to exactly that span, the program's peak memory at the end and its
-# wake-ups a second over that span. Appends "name program-s xserver-s sum-s peak-MiB wakeups/s" to
-# steady.txt.
+# One steady-state run: CPU time of the program and of the display server (SERVER_PID) from
+# second SETTLE_SECONDS to second RUN_SECONDS, scaled to exactly that span, the program's peak
+# memory at the end and its wake-ups a second over that span. Appends "name program-s server-s
+# sum-s peak-MiB wakeups/s" to steady.txt.
 steady_round()
 {
     local name=$1 start t1 t2 p1 p2 x1 x2 w1 w2 peak
@@ -116,13 +155,13 @@ steady_round()
     require_running
     t1=$(now_us)
     p1=$(cpu_ns "$PROGRAM_PID")
-    x1=$(cpu_ns "$XVFB_PID")
+    x1=$(cpu_ns "$SERVER_PID")
     w1=$(sleeps "$PROGRAM_PID")
     sleep_until "$start" "$RUN_SECONDS"
     require_running
     t2=$(now_us)
     p2=$(cpu_ns "$PROGRAM_PID")
-    x2=$(cpu_ns "$XVFB_PID")
+    x2=$(cpu_ns "$SERVER_PID")
     w2=$(sleeps "$PROGRAM_PID")
     peak=$(peak_kb "$PROGRAM_PID") || die "cannot read the peak memory of $name"
     stop_program
@@ -133,7 +172,7 @@ steady_round()
             printf "%s %.4f %.4f %.4f %.2f %.2f\n", name, p / 1e9 * scale, x / 1e9 * scale, (p + x) / 1e9 * scale, peak / 1024,
                 w / (us / 1e6)
         }' | tee -a "$BENCH_TMP/steady.txt" \
-        | awk '{ printf "bench:   %-6s program %.3f s, X server %.3f s, peak %.1f MiB, %.1f wake-ups/s\n", $1, $2, $3, $5, $6 }' >&2
+        | awk '{ printf "bench:   %-6s program %.3f s, server %.3f s, peak %.1f MiB, %.1f wake-ups/s\n", $1, $2, $3, $5, $6 }' >&2
     sleep "$PAUSE_BETWEEN_RUNS"
 }
 
@@ -266,29 +305,39 @@ describe_machine()
         "machine: $(nproc) cores ($model), $memory memory; load average at start: $(cut -d ' ' -f 1-3 /proc/loadavg)."
 }
 
-# Prints the rows of program, X server and program + X server CPU of the rounds named GAME against
-# those named FLOOR, the physical floor's, with WHERE added to each row's label; the goals are
-# PROGRAM_GOAL and SUM_GOAL times the floor (none for the program when empty).
+# Prints the rows of program, SERVER ("X server", "compositor") and program + SERVER CPU of the
+# rounds named GAME against those named FLOOR, those of the program named REFERENCE, with WHERE
+# added to each row's label; the goals are PROGRAM_GOAL and SUM_GOAL times the floor (none for the
+# program when empty).
 cpu_rows()
 {
-    local game_name=$1 floor_name=$2 where=$3 program_goal=$4 sum_goal=$5 column label goal game floor
+    local server=$1 reference=$2 game_name=$3 floor_name=$4 where=$5 program_goal=$6 sum_goal=$7
+    local column label goal game floor
     for column in 2 3 4; do
         case $column in
             2) label="program CPU" goal=$program_goal ;;
-            3) label="X server CPU" goal="" ;;
-            4) label="program + X server CPU" goal=$sum_goal ;;
+            3) label="$server CPU" goal="" ;;
+            4) label="program + $server CPU" goal=$sum_goal ;;
         esac
         game=$(median_of "$BENCH_TMP/steady.txt" "$game_name" "$column")
         floor=$(median_of "$BENCH_TMP/steady.txt" "$floor_name" "$column")
         if [[ -n "$goal" ]]; then
-            row "$label$where, s per ${CPU_SPAN} s (median of $CPU_ROUNDS); reference: physical floor" \
+            row "$label$where, s per ${CPU_SPAN} s (median of $CPU_ROUNDS); reference: $reference" \
                 "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" \
                 "≤ $goal × floor" "$(met "$game" "$(awk -v f="$floor" -v g="$goal" 'BEGIN { print g * f }')")"
         else
-            row "$label$where, s per ${CPU_SPAN} s (median of $CPU_ROUNDS); reference: physical floor" \
+            row "$label$where, s per ${CPU_SPAN} s (median of $CPU_ROUNDS); reference: $reference" \
                 "$(fmt 3 "$game")" "$(fmt 3 "$floor")" "$(ratio "$game" "$floor")" "none set" "–"
         fi
     done
+}
+
+# The Wayland rows: under sway, whose CPU time is the compositor's.
+wayland_cpu_rows()
+{
+    local size scale
+    read -r size scale <<<"$WAYLAND_OUTPUT"
+    cpu_rows compositor "Wayland floor" gamewl floorwl " on Wayland (headless sway, pixman) at $size, scale $scale" "" 1.3
 }
 
 # Prints a table row; the cells are given in order.
@@ -310,20 +359,23 @@ print_report()
     cat "$BENCH_TMP/machine.txt"
     echo "References: for CPU, \`physical_floor --decode assets/background.jpg\` (plain Xlib and MIT-SHM: the same" \
         "window, wake-ups and background, the game's fifty discs moved and presented as the game presents them," \
-        "nothing else); for wake-ups, system calls, memory and start-up, \`floor --decode assets/background.jpg\`" \
-        "(SDL2: the same window, wake-ups and background decode, one square drawn a wake). Both decode before the" \
+        "nothing else); on Wayland, \`wayland_floor\` (plain libwayland-client and wl_shm buffers: the same" \
+        "snowfall, presented as the game's Wayland presenter presents it); for wake-ups, system calls, memory and" \
+        "start-up, \`floor --decode assets/background.jpg\`" \
+        "(SDL2: the same window, wake-ups and background decode, one square drawn a wake). All decode before the" \
         "CPU count starts."
     echo
     row measure game "floor/reference" ratio goal "met?"
     row --- ---: ---: ---: --- ---
-    cpu_rows game phys "" 1.5 1.2
+    cpu_rows "X server" "physical floor" game phys "" 1.5 1.2
     game=$(median_of "$steady" game 2)
     floor=$(median_of "$steady" phys 2)
     row "program CPU, % of one core; reference: physical floor" "$(percent "$game")" "$(percent "$floor")" "" "< 1 %" \
         "$(awk -v s="$game" -v span="$CPU_SPAN" 'BEGIN { print (s / span < 0.01 ? "yes" : "no") }')"
-    cpu_rows game2x phys2x " at 3840x2160, scale 2" 1.5 1.2
-    cpu_rows game1.5x phys1.5x " at 1920x1080, scale 1.5 (Xft.dpi 144)" "" 1.3
-    cpu_rows game1.5x-4k phys1.5x-4k " at 3840x2160, scale 1.5 (Xft.dpi 144)" "" 1.3
+    cpu_rows "X server" "physical floor" game2x phys2x " at 3840x2160, scale 2" 1.5 1.2
+    cpu_rows "X server" "physical floor" game1.5x phys1.5x " at 1920x1080, scale 1.5 (Xft.dpi 144)" "" 1.3
+    cpu_rows "X server" "physical floor" game1.5x-4k phys1.5x-4k " at 3840x2160, scale 1.5 (Xft.dpi 144)" "" 1.3
+    wayland_cpu_rows
 
     game=$(median_of "$steady" game 6)
     floor=$(median_of "$steady" floor 6)
@@ -416,16 +468,22 @@ main()
     bench_init
     describe_machine >"$BENCH_TMP/machine.txt"
     start_xvfb
+    SERVER_PID=$XVFB_PID
     set_work_area "$WORK_AREA" || die "could not set _NET_WORKAREA on the root window"
     note "Xvfb on $XVFB_DISPLAY (pid $XVFB_PID), work area $WORK_AREA"
     measure_steady_state
     measure_syscalls
     measure_startup
     measure_scaled_displays
+    measure_wayland
     run_tick_bench
     print_report | tee "$BUILD/bench/results.md"
     bash "$BENCH_DIR/photos.sh" "$BUILD" | tee -a "$BUILD/bench/results.md"
     (cd "$BENCH_TMP" && "$BUILD/bench/soak") | tee -a "$BUILD/bench/results.md"
 }
 
-main
+# Sourced, it only defines its functions: `source bench/run.sh build; check_setup; bench_init;
+# measure_wayland; wayland_cpu_rows` measures one part alone.
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+    main
+fi

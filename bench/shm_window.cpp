@@ -107,9 +107,9 @@ ShmWindow::~ShmWindow()
     XCloseDisplay(m_display);
 }
 
-std::uint32_t* ShmWindow::Row(int y) const
+gfx::PixelView ShmWindow::Frame() const
 {
-    return reinterpret_cast<std::uint32_t*>(m_image->data + static_cast<std::ptrdiff_t>(y) * m_image->bytes_per_line);
+    return { reinterpret_cast<gfx::Color*>(m_image->data), m_width, m_height, m_image->bytes_per_line / static_cast<std::ptrdiff_t>(sizeof(gfx::Color)) };
 }
 
 int ShmWindow::Socket() const

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "desktop/rect_bands.h"
+#include "gfx/pixel_view.h"
 #include "gfx/rect.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -29,8 +29,8 @@ public:
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    // Row `y` of the image. Call WaitUntilRead before writing into it.
-    std::uint32_t* Row(int y) const;
+    // The image's pixels. Call WaitUntilRead before writing into them.
+    gfx::PixelView Frame() const;
 
     // Shows `rects`, cut to the window.
     void Present(std::span<const gfx::Rect> rects);

@@ -400,14 +400,16 @@ white_count()
     echo "${stats%% *}"
 }
 
-# Prints how many separate 10-pixel white discs REGION of FILE shows: white blobs whose bounding
-# box is 10x10 and whose area is about that of a circle of that size (78.5). Flakes that overlap
-# each other or the region's edge are not counted.
+# Prints how many separate white discs of SIZE pixels (10 unless given) REGION of FILE shows: white
+# blobs whose bounding box is SIZE x SIZE and whose area is about that of a circle of that size
+# (78.5 for 10). Flakes that overlap each other or the region's edge are not counted.
 disc_count()
 {
+    local size=${3:-10}
     convert "$1" -crop "$2" +repage -fill black +opaque white \
         -define connected-components:verbose=true -connected-components 8 null: \
-        | awk '$2 ~ /^10x10\+/ && $4 >= 60 && $4 <= 100 && $5 != "srgb(0,0,0)" { n++ } END { print n + 0 }'
+        | awk -v box="${size}x${size}+" -v area="$((size * size))" \
+            'index($2, box) == 1 && $4 >= 0.6 * area && $4 <= area && $5 != "srgb(0,0,0)" { n++ } END { print n + 0 }'
 }
 
 # Prints how many pixels of REGION are pure white in one of the files A and B but not in the other;

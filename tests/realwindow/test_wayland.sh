@@ -11,11 +11,13 @@
 #   xwayland  with the compositor's X server at hand too, the game still draws on Wayland itself
 #             (its window's shell is xdg_shell, not xwayland), asked for or by itself
 #
-# sway refuses to run as root, so as root the compositor, the game and the tools run as nobody,
-# in a runtime folder the test makes for that user.
+# sway refuses to run as root, so as root the compositor, the game and the tools run as nobody
+# (scripts/sway_lib.sh).
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/sway_lib.sh
+source "$(dirname "$0")/../../scripts/sway_lib.sh"
 rw_init "$@"
 
 for tool in sway swaymsg grim wtype Xwayland setpriv; do
@@ -33,36 +35,11 @@ readonly PLAYFIELD_HEIGHT=698
 # screen of one colour is far above it (12 for grey).
 readonly PHOTO_MISMATCH=4
 
-SWAY_PID=""
 KEYBOARD_PID=""
-SWAY_IPC=""
-WL_DISPLAY_NAME=""
-WL_HOME="$RW_TMP/wayland"
-RUNTIME_DIR="$WL_HOME/runtime"
-mkdir -p "$RUNTIME_DIR"
-chmod 755 "$RW_TMP" "$WL_HOME"
-chmod 700 "$RUNTIME_DIR"
-AS_USER=()
-if [[ $(id -u) -eq 0 ]]; then
-    chown nobody:nogroup "$WL_HOME" "$RUNTIME_DIR"
-    AS_USER=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+sway_init "$RW_TMP"
 # The game runs from a copy that the user can read wherever the build folder is.
-cp "$RW_GAME" "$WL_HOME/snowfall"
-chmod 755 "$WL_HOME/snowfall"
-
-# Runs a command as the user, in the compositor's session only: no X server but the one a case
-# names.
-as_user()
-{
-    "${AS_USER[@]}" env -i PATH=/usr/bin:/bin HOME="$WL_HOME" XDG_RUNTIME_DIR="$RUNTIME_DIR" \
-        WAYLAND_DISPLAY="$WL_DISPLAY_NAME" "$@"
-}
-
-sway_msg()
-{
-    as_user timeout 10 swaymsg -s "$SWAY_IPC" "$@"
-}
+cp "$RW_GAME" "$SWAY_HOME/snowfall"
+chmod 755 "$SWAY_HOME/snowfall"
 
 stop_sway()
 {
@@ -72,14 +49,7 @@ stop_sway()
         wait "$KEYBOARD_PID" 2>/dev/null || true
         KEYBOARD_PID=""
     fi
-    if [[ -n "$SWAY_PID" ]]; then
-        kill "$SWAY_PID" 2>/dev/null || true
-        wait_for_pid_gone "$SWAY_PID" 10 || kill -KILL "$SWAY_PID" 2>/dev/null || true
-        wait "$SWAY_PID" 2>/dev/null || true
-        SWAY_PID=""
-KEYBOARD_PID=""
-    fi
-    rm -f "$RUNTIME_DIR"/* 2>/dev/null || true
+    sway_stop
 }
 # The compositor goes first, then what rw_cleanup takes down, with the script's own exit status.
 wayland_cleanup()
@@ -92,37 +62,16 @@ wayland_cleanup()
 }
 trap wayland_cleanup EXIT
 
-sway_answers()
-{
-    pid_running "$SWAY_PID" || fail "sway ended at start; its log says: $(tail -n 5 "$WL_HOME/sway.log")"
-    WL_DISPLAY_NAME=$(find "$RUNTIME_DIR" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n 1)
-    SWAY_IPC=$(find "$RUNTIME_DIR" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
-    [[ -n "$WL_DISPLAY_NAME" && -n "$SWAY_IPC" ]] && sway_msg -t get_version >/dev/null 2>&1
-}
-
-# Starts sway with one WIDTHxHEIGHT output at SCALE, and its X server when XWAYLAND is "enable".
+# Starts sway with one WIDTHxHEIGHT output at SCALE, and its X server when XWAYLAND is "enable",
+# and a keyboard.
 start_sway()
 {
-    local width=$1 height=$2 scale=$3 xwayland=${4:-disable}
-    local config="$WL_HOME/sway.config"
-    cat >"$config" <<EOF
-default_border none
-output HEADLESS-1 mode ${width}x${height} scale $scale
-xwayland $xwayland
-EOF
-    chmod 644 "$config"
-    WL_DISPLAY_NAME=""
-    "${AS_USER[@]}" env -i PATH=/usr/bin:/bin HOME="$WL_HOME" XDG_RUNTIME_DIR="$RUNTIME_DIR" \
-        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-        sway -c "$config" >"$WL_HOME/sway.log" 2>&1 &
-    SWAY_PID=$!
-    wait_until "$RW_PATIENCE" sway_answers || fail "sway did not answer within $RW_PATIENCE s"
+    sway_start "$@" || fail "$SWAY_ERROR"
     # The headless compositor has no keyboard, and each wtype brings one of its own: a key of a
     # keyboard that comes with it reaches a client only once the client has taken the keyboard,
     # which it does when told of it, too late. So one keyboard is there from the start, idle for
     # longer than any case takes (its one key comes long after the compositor is gone).
-    (exec "${AS_USER[@]}" env -i XDG_RUNTIME_DIR="$RUNTIME_DIR" WAYLAND_DISPLAY="$WL_DISPLAY_NAME" \
-        wtype -s 3600000 -k a) >/dev/null 2>&1 &
+    (exec "${SWAY_SESSION[@]}" wtype -s 3600000 -k a) >/dev/null 2>&1 &
     KEYBOARD_PID=$!
     wait_until "$RW_PATIENCE" has_keyboard || fail "sway shows no keyboard of wtype after $RW_PATIENCE s"
 }
@@ -153,8 +102,7 @@ start_wayland_game()
     local dir=$1
     shift
     next_game_run
-    (cd "$dir" && exec "${AS_USER[@]}" env -i PATH=/usr/bin:/bin HOME="$WL_HOME" XDG_RUNTIME_DIR="$RUNTIME_DIR" \
-        WAYLAND_DISPLAY="$WL_DISPLAY_NAME" "$@" "$WL_HOME/snowfall") \
+    (cd "$dir" && exec "${SWAY_SESSION[@]}" "$@" "$SWAY_HOME/snowfall") \
         >"$RW_TMP/game-$RW_GAME_RUN.out" 2>"$RW_TMP/game-$RW_GAME_RUN.err" &
     RW_GAME_PID=$!
 }
@@ -183,8 +131,7 @@ game_window_listed()
 wayland_screenshot()
 {
     local name=$1
-    as_user timeout 30 grim "$WL_HOME/shot.png" || fail "grim could not take screenshot $name"
-    cp "$WL_HOME/shot.png" "$RW_SHOTS/$name.png"
+    sway_screenshot "$RW_SHOTS/$name.png" || fail "grim could not take screenshot $name"
     echo "$RW_SHOTS/$name.png"
 }
 
@@ -250,7 +197,7 @@ for scale in 1 2; do
         [[ "$fine" -gt 200 ]] \
             || fail "at scale 2 the hit message shows no detail finer than two pixels ($fine pixels): the compositor enlarged the window"
     fi
-    as_user timeout 30 wtype -k Return || fail "wtype could not press Enter"
+    sway_as_user timeout 30 wtype -k Return || fail "wtype could not press Enter"
     expect_clean_exit "Enter at scale $scale"
     stop_sway
 done
