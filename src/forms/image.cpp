@@ -50,8 +50,9 @@ void TImage::Paint(gfx::Canvas& canvas)
     const gfx::Rect dest = DestRect(width, height);
     const bool scaled = dest.w != width || dest.h != height;
     // The kept copy is in device pixels, as many as the destination covers on the canvas (a
-    // stretched picture fills them whole, so their size decides it).
-    const gfx::Rect device = canvas.DeviceRect(dest);
+    // stretched picture fills them whole, so their size decides it). A picture at its own size
+    // keeps none: it is drawn for every small rectangle a tick repaints.
+    const gfx::Rect device = scaled ? canvas.DeviceRect(dest) : gfx::Rect {};
     if (scaled && !PaintingReference() && !m_scaled.Empty() && m_scaled.Width() == device.w && m_scaled.Height() == device.h) {
         canvas.DrawBitmap(m_scaled, { dest.x, dest.y });
         return;
