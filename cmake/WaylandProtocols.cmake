@@ -1,7 +1,8 @@
-# wayland_protocol_sources(<target> <protocol.xml relative to wayland-protocols>...)
+# wayland_protocol_sources(<target> <protocol.xml>...)
 # Generates, with wayland-scanner, each protocol's client header and code into the build folder and
-# adds them to <target>. A source includes the header by the protocol's file name:
-# "stable/xdg-shell/xdg-shell.xml" gives "xdg-shell-client-protocol.h".
+# adds them to <target>. A protocol is named by its path in wayland-protocols' folder, or by an
+# absolute path for one that wayland-protocols does not carry. A source includes the header by the
+# protocol's file name: "stable/xdg-shell/xdg-shell.xml" gives "xdg-shell-client-protocol.h".
 pkg_check_modules(WAYLAND_PROTOCOLS REQUIRED wayland-protocols)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 pkg_check_modules(WAYLAND_SCANNER REQUIRED wayland-scanner)
@@ -11,7 +12,11 @@ function(wayland_protocol_sources target)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/wayland_protocols/${target})
   file(MAKE_DIRECTORY ${folder})
   foreach(protocol IN LISTS ARGN)
-    set(xml ${WAYLAND_PROTOCOLS_DIR}/${protocol})
+    if(IS_ABSOLUTE ${protocol})
+      set(xml ${protocol})
+    else()
+      set(xml ${WAYLAND_PROTOCOLS_DIR}/${protocol})
+    endif()
     get_filename_component(name ${protocol} NAME_WE)
     add_custom_command(
       OUTPUT ${folder}/${name}-client-protocol.h ${folder}/${name}-protocol.c
