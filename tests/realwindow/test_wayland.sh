@@ -6,13 +6,16 @@
 #   scale 1   the photograph covers the output, drawn 1:1; Enter leaves with 0
 #   scale 2   the photograph covers the output at twice the size, and the window is drawn at the
 #             output's resolution, not enlarged by the compositor; Enter leaves with 0
+#   mouse     scales 1 and 2 again, with a pointer (wayland_pointer_probe): a click on the player
+#             picture does not end the game, nor does a press on the exit button, where a press on
+#             the background would; the button's release then leaves with 0
 #   close     the compositor closes the window (swaymsg kill): the game leaves with 0
 #   lost      the compositor ends under the game: the game says so and ends with 1
 #   xwayland  with the compositor's X server at hand too, the game still draws on Wayland itself
 #             (its window's shell is xdg_shell, not xwayland), asked for or by itself
 #
 # sway refuses to run as root, so as root the compositor, the game and the tools run as nobody
-# (scripts/sway_lib.sh).
+# (scripts/sway_lib.sh). WAYLAND_POINTER_PROBE names the probe (CTest sets it).
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -23,6 +26,7 @@ rw_init "$@"
 for tool in sway swaymsg grim wtype Xwayland setpriv; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
+[[ -x "${WAYLAND_POINTER_PROBE:-}" ]] || fail "WAYLAND_POINTER_PROBE names no program (CTest sets it to the build's wayland_pointer_probe)"
 
 # The photograph the game draws behind everything, 1024x768.
 readonly PHOTO="$RW_PICTURES/../assets/background.jpg"
@@ -30,25 +34,33 @@ readonly PHOTO="$RW_PICTURES/../assets/background.jpg"
 # The rows below the hit message, the exit button and the key box, in the game's own pixels.
 readonly PLAYFIELD_TOP=40
 readonly PLAYFIELD_HEIGHT=698
+# The player picture's start place, and a point inside it, and the exit button's middle, in the
+# game's pixels; a window that fills the output has them in its logical coordinates too.
+readonly PLAYER_LEFT=700 PLAYER_TOP=450 PLAYER_WIDTH=75
+readonly PLAYER_X=737 PLAYER_Y=478
+readonly EXIT_X=268 EXIT_Y=16
 # The mean difference, in percent, between the playfield and the photograph above which the screen
 # does not show the photograph: flakes and the player picture stay well below it (about 1), a
 # screen of one colour is far above it (12 for grey).
 readonly PHOTO_MISMATCH=4
 
-KEYBOARD_PID=""
+# The keyboard and the pointer that each compositor has from its start.
+DEVICE_PIDS=()
 sway_init "$RW_TMP"
-# The game runs from a copy that the user can read wherever the build folder is.
+# The game and the probe run from copies that the user can read wherever the build folder is.
 cp "$RW_GAME" "$SWAY_HOME/snowfall"
-chmod 755 "$SWAY_HOME/snowfall"
+cp "$WAYLAND_POINTER_PROBE" "$SWAY_HOME/wayland_pointer_probe"
+chmod 755 "$SWAY_HOME/snowfall" "$SWAY_HOME/wayland_pointer_probe"
 
 stop_sway()
 {
+    local pid
     stop_game
-    if [[ -n "$KEYBOARD_PID" ]]; then
-        kill "$KEYBOARD_PID" 2>/dev/null || true
-        wait "$KEYBOARD_PID" 2>/dev/null || true
-        KEYBOARD_PID=""
-    fi
+    for pid in "${DEVICE_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    DEVICE_PIDS=()
     sway_stop
 }
 # The compositor goes first, then what rw_cleanup takes down, with the script's own exit status.
@@ -63,17 +75,23 @@ wayland_cleanup()
 trap wayland_cleanup EXIT
 
 # Starts sway with one WIDTHxHEIGHT output at SCALE, and its X server when XWAYLAND is "enable",
-# and a keyboard.
+# and a keyboard and a pointer.
 start_sway()
 {
     sway_start "$@" || fail "$SWAY_ERROR"
-    # The headless compositor has no keyboard, and each wtype brings one of its own: a key of a
-    # keyboard that comes with it reaches a client only once the client has taken the keyboard,
-    # which it does when told of it, too late. So one keyboard is there from the start, idle for
-    # longer than any case takes (its one key comes long after the compositor is gone).
+    # The headless compositor has no keyboard and no pointer, and each wtype or probe brings one
+    # of its own: its input reaches a client only once the client has taken the seat's keyboard or
+    # pointer, which it does when told of it, too late. And a pointer that goes takes the seat's
+    # pointer with it, so a button pressed by one probe could not be released by the next. So a
+    # keyboard and a pointer are there from the start, idle for longer than any case takes (the
+    # keyboard's one key comes long after the compositor is gone).
     (exec "${SWAY_SESSION[@]}" wtype -s 3600000 -k a) >/dev/null 2>&1 &
-    KEYBOARD_PID=$!
-    wait_until "$RW_PATIENCE" has_keyboard || fail "sway shows no keyboard of wtype after $RW_PATIENCE s"
+    DEVICE_PIDS+=($!)
+    (exec "${SWAY_SESSION[@]}" "$SWAY_HOME/wayland_pointer_probe" hold) >/dev/null 2>"$RW_TMP/hold.err" &
+    DEVICE_PIDS+=($!)
+    wait_until "$RW_PATIENCE" has_input keyboard || fail "sway shows no keyboard of wtype after $RW_PATIENCE s"
+    wait_until "$RW_PATIENCE" has_input pointer \
+        || fail "sway shows no pointer of wayland_pointer_probe after $RW_PATIENCE s: $(cat "$RW_TMP/hold.err")"
 }
 
 # Prints the X display sway holds for XWayland, which it starts at the first X client: the one
@@ -91,9 +109,16 @@ xwayland_display()
     return 1
 }
 
-has_keyboard()
+# True if the compositor lists an input device of TYPE ("keyboard", "pointer").
+has_input()
 {
-    sway_msg -t get_inputs | grep -q '"type": "keyboard"'
+    sway_msg -t get_inputs | grep -q "\"type\": \"$1\""
+}
+
+# Does what the pointer probe's arguments say (click X Y, press X Y, release).
+pointer()
+{
+    sway_as_user timeout 30 "$SWAY_HOME/wayland_pointer_probe" "$@" || fail "wayland_pointer_probe could not $*"
 }
 
 # Starts the game in FOLDER with the further environment given (NAME=VALUE ...).
@@ -127,12 +152,21 @@ game_window_listed()
     [[ -n "$(window_shell)" ]]
 }
 
-# Takes a screenshot of the whole output as NAME into the screenshot folder and prints its path.
-wayland_screenshot()
+# Takes a screenshot of the whole output as NAME into the screenshot folder and prints its path:
+# lib.sh's screenshot on Wayland, so that its checks on screenshots (expect_still_running) work
+# here too.
+screenshot()
 {
     local name=$1
     sway_screenshot "$RW_SHOTS/$name.png" || fail "grim could not take screenshot $name"
     echo "$RW_SHOTS/$name.png"
+}
+
+# Prints the playfield at SCALE as a region of a screenshot.
+playfield_at()
+{
+    local scale=$1
+    echo "$((1024 * scale))x$((PLAYFIELD_HEIGHT * scale))+0+$((PLAYFIELD_TOP * scale))"
 }
 
 # Prints the mean difference, in percent, between the playfield of screenshot FILE and the
@@ -140,7 +174,8 @@ wayland_screenshot()
 photo_difference()
 {
     local file=$1 scale=$2
-    local region="$((1024 * scale))x$((PLAYFIELD_HEIGHT * scale))+0+$((PLAYFIELD_TOP * scale))"
+    local region
+    region=$(playfield_at "$scale")
     convert "$file" -crop "$region" +repage \( "$PHOTO" -filter Triangle -resize "$((scale * 100))%" -crop "$region" +repage \) \
         -compose difference -composite -colorspace gray -format '%[fx:round(mean*100)]' info:
 }
@@ -149,7 +184,7 @@ photo_shown()
 {
     local name=$1 scale=$2
     pid_running "$RW_GAME_PID" || fail "the game ended before it drew the photograph"
-    RW_SHOT=$(wayland_screenshot "$name")
+    RW_SHOT=$(screenshot "$name")
     [[ $(photo_difference "$RW_SHOT" "$scale") -lt $PHOTO_MISMATCH ]]
 }
 
@@ -171,6 +206,39 @@ finer_than_two_pixels()
     local file=$1 region="440x60+0+0"
     convert "$file" -crop "$region" +repage \( +clone -sample 50% -sample 200% \) \
         -compose difference -composite -colorspace gray -threshold 10% -format '%[fx:round(mean*w*h)]' info:
+}
+
+# True once screenshot NAME shows the player picture at its start place at SCALE (the first tick
+# puts it there); keeps what it saw in RW_PLAYER_SEEN.
+player_at_start()
+{
+    local name=$1 scale=$2 left top width
+    pid_running "$RW_GAME_PID" || fail "the game ended before the player picture reached its start place"
+    RW_PLAYER_SEEN=$(scaled_player_box "$name" "$(playfield_at "$scale")")
+    read -r left top width <<<"${RW_PLAYER_SEEN:-none 0 0}"
+    [[ "$left" == $((PLAYER_LEFT * scale)) && "$top" -ge $((PLAYER_TOP * scale)) && "$top" -le $(((PLAYER_TOP + 2) * scale)) ]] \
+        && ((width >= PLAYER_WIDTH * scale - 1 && width <= PLAYER_WIDTH * scale + 1))
+}
+
+# True if screenshot NAME shows no flake at or above the point X,Y of the game's pixels at SCALE,
+# as no_flake_near tells on X11: a press on a flake does nothing. Flakes only fall, so nothing
+# below the point is looked at; nor are the window's top two rows, where the exit button's white
+# edge lies.
+no_flake_at()
+{
+    local name=$1 x=$2 y=$3 scale=$4 top
+    top=$((y > 57 ? y - 55 : 2))
+    [[ $(white_count "$(screenshot "$name")" "$((41 * scale))x$(((y + 2 - top) * scale))+$(((x - 20) * scale))+$((top * scale))") -eq 0 ]]
+}
+
+# Presses the left button at X,Y of the game's pixels at SCALE, with the probe's COMMAND (click,
+# press), once no flake is there.
+pointer_at()
+{
+    local command=$1 x=$2 y=$3 scale=$4
+    wait_until "$RW_PATIENCE" no_flake_at "before-$command-$x-$y" "$x" "$y" "$scale" \
+        || fail "a flake stayed at $x,$y for $RW_PATIENCE s"
+    pointer "$command" "$x" "$y"
 }
 
 expect_xdg_shell()
@@ -199,6 +267,25 @@ for scale in 1 2; do
     fi
     sway_as_user timeout 30 wtype -k Return || fail "wtype could not press Enter"
     expect_clean_exit "Enter at scale $scale"
+    stop_sway
+done
+
+# The same scales with the pointer: the positions in the game's pixels are the window's logical
+# ones at either scale. The press on the exit button does nothing until its release, where one
+# beside the button, on the background, would end the game at once.
+for scale in 1 2; do
+    note "mouse at scale $scale"
+    start_sway $((1024 * scale)) $((768 * scale)) "$scale"
+    start_wayland_game "$dir"
+    wait_for_photo "mouse-$scale" "$scale"
+    wait_until "$RW_PATIENCE" player_at_start "mouse-player-$scale" "$scale" \
+        || fail "the player picture is not at its start place at scale $scale (last seen: ${RW_PLAYER_SEEN:-nowhere})"
+    pointer_at click "$PLAYER_X" "$PLAYER_Y" "$scale"
+    expect_still_running "a click on the player picture at $PLAYER_X,$PLAYER_Y at scale $scale" "$(playfield_at "$scale")"
+    pointer_at press "$EXIT_X" "$EXIT_Y" "$scale"
+    expect_still_running "a press on the exit button at $EXIT_X,$EXIT_Y at scale $scale" "$(playfield_at "$scale")"
+    pointer release
+    expect_clean_exit "the release of the exit button at scale $scale"
     stop_sway
 done
 
