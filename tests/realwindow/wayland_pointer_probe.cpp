@@ -167,6 +167,8 @@ int main(int argc, char** argv)
     const bool positioned = command == "click" || command == "press";
     if (positioned ? argc != 4 : (argc != 2 || (command != "hold" && command != "release")))
         Usage();
+    const int x = positioned ? Coordinate(argv[2]) : 0;
+    const int y = positioned ? Coordinate(argv[3]) : 0;
 
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
@@ -185,7 +187,7 @@ int main(int argc, char** argv)
         if (!globals.outputManager)
             Fail("the compositor offers no zxdg_output_manager_v1: the outputs' logical size is unknown");
         const OutputExtent layout = LayoutExtent(display, globals);
-        MoveTo(pointer, layout, Coordinate(argv[2]), Coordinate(argv[3]));
+        MoveTo(pointer, layout, x, y);
         LeftButton(pointer, WL_POINTER_BUTTON_STATE_PRESSED);
         if (command == "click")
             LeftButton(pointer, WL_POINTER_BUTTON_STATE_RELEASED);
