@@ -1,6 +1,7 @@
-# wayland_protocol_sources(<target> <protocol.xml relative to wayland-protocols>...)
+# wayland_protocol_sources(<target> <protocol.xml>...)
 # Generates, with wayland-scanner, each protocol's client header and code into the build folder and
-# adds them to <target>. A source includes the header by the protocol's file name:
+# adds them to <target>. A protocol is named relative to wayland-protocols, or by its full path
+# (another package's). A source includes the header by the protocol's file name:
 # "stable/xdg-shell/xdg-shell.xml" gives "xdg-shell-client-protocol.h".
 pkg_check_modules(WAYLAND_PROTOCOLS REQUIRED wayland-protocols)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
@@ -11,7 +12,11 @@ function(wayland_protocol_sources target)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/wayland_protocols/${target})
   file(MAKE_DIRECTORY ${folder})
   foreach(protocol IN LISTS ARGN)
-    set(xml ${WAYLAND_PROTOCOLS_DIR}/${protocol})
+    if(IS_ABSOLUTE ${protocol})
+      set(xml ${protocol})
+    else()
+      set(xml ${WAYLAND_PROTOCOLS_DIR}/${protocol})
+    endif()
     get_filename_component(name ${protocol} NAME_WE)
     add_custom_command(
       OUTPUT ${folder}/${name}-client-protocol.h ${folder}/${name}-protocol.c

@@ -11,12 +11,15 @@
 #   xwayland  with the compositor's X server at hand too, the game still draws on Wayland itself
 #             (its window's shell is xdg_shell, not xwayland), asked for or by itself
 #
-# sway refuses to run as root, so as root the compositor, the game and the tools run as nobody,
-# in a runtime folder the test makes for that user.
+# sway refuses to run as root, so as root the compositor, the game and the tools run as nobody
+# (see wayland_lib.sh).
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/wayland_lib.sh
+source "$(dirname "$0")/wayland_lib.sh"
 rw_init "$@"
+wl_init
 
 for tool in sway swaymsg grim wtype Xwayland setpriv; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
@@ -36,28 +39,6 @@ readonly PHOTO_MISMATCH=4
 SWAY_PID=""
 KEYBOARD_PID=""
 SWAY_IPC=""
-WL_DISPLAY_NAME=""
-WL_HOME="$RW_TMP/wayland"
-RUNTIME_DIR="$WL_HOME/runtime"
-mkdir -p "$RUNTIME_DIR"
-chmod 755 "$RW_TMP" "$WL_HOME"
-chmod 700 "$RUNTIME_DIR"
-AS_USER=()
-if [[ $(id -u) -eq 0 ]]; then
-    chown nobody:nogroup "$WL_HOME" "$RUNTIME_DIR"
-    AS_USER=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
-# The game runs from a copy that the user can read wherever the build folder is.
-cp "$RW_GAME" "$WL_HOME/snowfall"
-chmod 755 "$WL_HOME/snowfall"
-
-# Runs a command as the user, in the compositor's session only: no X server but the one a case
-# names.
-as_user()
-{
-    "${AS_USER[@]}" env -i PATH=/usr/bin:/bin HOME="$WL_HOME" XDG_RUNTIME_DIR="$RUNTIME_DIR" \
-        WAYLAND_DISPLAY="$WL_DISPLAY_NAME" "$@"
-}
 
 sway_msg()
 {
@@ -112,8 +93,7 @@ xwayland $xwayland
 EOF
     chmod 644 "$config"
     WL_DISPLAY_NAME=""
-    "${AS_USER[@]}" env -i PATH=/usr/bin:/bin HOME="$WL_HOME" XDG_RUNTIME_DIR="$RUNTIME_DIR" \
-        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    "${WL_USER_ENV[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         sway -c "$config" >"$WL_HOME/sway.log" 2>&1 &
     SWAY_PID=$!
     wait_until "$RW_PATIENCE" sway_answers || fail "sway did not answer within $RW_PATIENCE s"
@@ -145,18 +125,6 @@ xwayland_display()
 has_keyboard()
 {
     sway_msg -t get_inputs | grep -q '"type": "keyboard"'
-}
-
-# Starts the game in FOLDER with the further environment given (NAME=VALUE ...).
-start_wayland_game()
-{
-    local dir=$1
-    shift
-    next_game_run
-    (cd "$dir" && exec "${AS_USER[@]}" env -i PATH=/usr/bin:/bin HOME="$WL_HOME" XDG_RUNTIME_DIR="$RUNTIME_DIR" \
-        WAYLAND_DISPLAY="$WL_DISPLAY_NAME" "$@" "$WL_HOME/snowfall") \
-        >"$RW_TMP/game-$RW_GAME_RUN.out" 2>"$RW_TMP/game-$RW_GAME_RUN.err" &
-    RW_GAME_PID=$!
 }
 
 # Prints the shell of the game's window as sway names it ("xdg_shell", "xwayland"), or nothing
