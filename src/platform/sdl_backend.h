@@ -26,7 +26,7 @@ class X11WorkAreaWatch;
 
 // The Backend of the real machine: SDL2 on the desktop's window system, Wayland in a Wayland
 // session and X11 otherwise. It draws through its own presenter: on X11 through MIT-SHM at any
-// true-colour depth, on Wayland in shared-memory buffers at the output's whole scale; never
+// true-colour depth, on Wayland in shared-memory buffers at the window's exact or whole scale; never
 // through OpenGL. It starts SDL's video and event subsystems only (no timer threads, no audio).
 //
 // On Wayland the window's size, its scale and the work area are the compositor's: the window is
