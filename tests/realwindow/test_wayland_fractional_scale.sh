@@ -11,8 +11,11 @@
 #   layout    the 1024x768 photograph, drawn at its own size in the game's pixels, ends at the
 #             screen column and row the floor rule puts its edges on: floor(1024 * scale),
 #             floor(768 * scale); the form's colour lies beyond
-#   exit      Enter (1.5), or a click on the exit button at its place in window coordinates
-#             (1.25, 1.75), ends the game with 0
+#   exit      at 1.5 Enter ends the game with 0
+#   mouse     at 1.25 and 1.75 a click maps by the floor rule: one on the player picture's last
+#             column or row (774, 506 in window coordinates: it lies at 700,450, 75x57) is the
+#             picture's, which does nothing; one on the column or row just beyond it is the
+#             background's, which ends the game with 0
 #
 # KWin runs as nobody with a session bus of its own, where its screenshots are asked for.
 set -euo pipefail
@@ -35,9 +38,11 @@ readonly OUTPUT_HEIGHT=800
 readonly DESKTOP_COLOUR="#3A6EA5"
 # Linux's key code of Enter.
 readonly ENTER_KEY=28
-# A point on the exit button, in the game's (and the window's) coordinates.
-readonly EXIT_BUTTON_X=268
-readonly EXIT_BUTTON_Y=16
+# Points on the player picture's last column and row, and just beyond them, in the window's
+# coordinates (the game's own at any scale); a flake may cover one of the latter, so there are
+# several.
+readonly PLAYER_EDGE_POINTS=("774 478" "737 506")
+readonly BEYOND_PLAYER_POINTS=("775 478" "737 507" "775 460" "710 507" "775 495")
 
 KWIN_SESSION_PID=""
 KWIN_PID=""
@@ -154,6 +159,12 @@ last_request()
     grep -E -- "-> .*$1" "$RW_TMP/game-$RW_GAME_RUN.err" | tail -n 1 | sed 's/^[^>]*> //'
 }
 
+# The game's window's surface: the one the game gave a viewport.
+game_surface()
+{
+    last_request 'get_viewport\(' | sed -n 's/.*wl_surface@\([0-9]*\))$/\1/p'
+}
+
 # True once the game's last frame buffer (XRGB8888, format 1: the cursor's are ARGB) has the
 # output's size in device pixels, and the window's surface, the one the game gave a viewport, has
 # buffer scale 1 and shows it through the viewport at the output's size in its own coordinates.
@@ -163,7 +174,7 @@ drawn_at_output_resolution()
     pid_running "$RW_GAME_PID" || fail "the game ended before it drew at scale $SCALE"
     width=$(rounded_device "$OUTPUT_WIDTH")
     height=$(rounded_device "$OUTPUT_HEIGHT")
-    surface=$(last_request 'get_viewport\(' | sed -n 's/.*wl_surface@\([0-9]*\))$/\1/p')
+    surface=$(game_surface)
     RW_BUFFER_SEEN="$(last_request 'create_buffer\(.*, 1\)$') / $(last_request "wl_surface@$surface\.set_buffer_scale\(") / $(last_request 'set_destination\(')"
     [[ -n "$surface" ]] \
         && [[ "$(last_request 'create_buffer\(.*, 1\)$')" =~ create_buffer\(new\ id\ wl_buffer@[0-9]+,\ 0,\ $width,\ $height, ]] \
@@ -191,6 +202,49 @@ photo_edges_in_place()
     [[ "$count" -gt 0 && "$top" -eq "$bottom" ]]
 }
 
+# True once the game has ended, or has drawn three frames since the button's release that followed
+# BEFORE button events: the first may have been under way, the second may show a tick handled
+# together with the click, so the third comes after the click's effects.
+click_handled()
+{
+    local before=$1 log="$RW_TMP/game-$RW_GAME_RUN.err" release
+    pid_running "$RW_GAME_PID" || return 0
+    release=$(grep -n 'wl_pointer@[0-9]*\.button(' "$log" | sed -n "$((before + 2))p" | cut -d: -f1)
+    [[ -n "$release" ]] \
+        && [[ $(tail -n +"$release" "$log" | grep -c -- "-> wl_surface@$(game_surface)\.commit()") -ge 3 ]]
+}
+
+# Clicks at X,Y of the window and waits until the game has handled the click (or ended).
+click_and_wait()
+{
+    local x=$1 y=$2 before
+    before=$(grep -c 'wl_pointer@[0-9]*\.button(' "$RW_TMP/game-$RW_GAME_RUN.err" || true)
+    as_user timeout 30 "$WL_HOME/kwin_fake_input" click "$x" "$y" || fail "kwin_fake_input could not click at $x,$y"
+    wait_until "$RW_PATIENCE" click_handled "$before" \
+        || fail "at scale $SCALE the game neither ended nor drew three frames within $RW_PATIENCE s of a click at $x,$y"
+}
+
+expect_clicks_by_floor_rule()
+{
+    local point x y
+    for point in "${PLAYER_EDGE_POINTS[@]}"; do
+        read -r x y <<<"$point"
+        click_and_wait "$x" "$y"
+        pid_running "$RW_GAME_PID" \
+            || fail "at scale $SCALE a click at $x,$y, on the player picture, ended the game: it was taken for a click on the background"
+    done
+    for point in "${BEYOND_PLAYER_POINTS[@]}"; do
+        read -r x y <<<"$point"
+        click_and_wait "$x" "$y"
+        if ! pid_running "$RW_GAME_PID"; then
+            expect_clean_exit "a click on the background at $x,$y at scale $SCALE"
+            return 0
+        fi
+        note "a click at $x,$y did not end the game (a flake may have been there); trying another point"
+    done
+    fail "at scale $SCALE no click just beyond the player picture ended the game"
+}
+
 dir=$(picture_folder 1.jpg 2.jpg 3.jpg)
 chmod -R a+rwX "$dir"
 
@@ -211,9 +265,7 @@ for case in "1.5 3 2" "1.25 5 4" "1.75 7 4"; do
         as_user timeout 30 "$WL_HOME/kwin_fake_input" key "$ENTER_KEY" || fail "kwin_fake_input could not press Enter"
         expect_clean_exit "Enter at scale $scale"
     else
-        as_user timeout 30 "$WL_HOME/kwin_fake_input" click "$EXIT_BUTTON_X" "$EXIT_BUTTON_Y" \
-            || fail "kwin_fake_input could not click at $EXIT_BUTTON_X,$EXIT_BUTTON_Y"
-        expect_clean_exit "a click on the exit button at $EXIT_BUTTON_X,$EXIT_BUTTON_Y at scale $scale"
+        expect_clicks_by_floor_rule
     fi
     stop_kwin
 done
