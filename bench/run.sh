@@ -109,20 +109,20 @@ measure_wayland()
     read -r size scale <<<"$WAYLAND_OUTPUT"
     note "Wayland: $CPU_ROUNDS rounds of game and Wayland floor under sway, one $size output at scale $scale, ${RUN_SECONDS} s each"
     xvfb_stop
-    sway_init "$BENCH_TMP"
+    wl_user_init "$BENCH_TMP"
     # The programs, the photograph and the pictures, where the user the session runs as can read
     # them wherever the build and the sources lie.
-    mkdir -p "$SWAY_HOME/pictures"
-    cp "$GAME" "$WAYLAND_FLOOR" "$BACKGROUND" "$SWAY_HOME/"
-    cp "$PICTURES"/*.jpg "$SWAY_HOME/pictures/"
-    chmod 755 "$SWAY_HOME/pictures" "$SWAY_HOME/snowfall" "$SWAY_HOME/wayland_floor"
-    chmod 644 "$SWAY_HOME/background.jpg" "$SWAY_HOME/pictures"/*.jpg
+    mkdir -p "$WL_HOME/pictures"
+    cp "$GAME" "$WAYLAND_FLOOR" "$BACKGROUND" "$WL_HOME/"
+    cp "$PICTURES"/*.jpg "$WL_HOME/pictures/"
+    chmod 755 "$WL_HOME/pictures" "$WL_HOME/snowfall" "$WL_HOME/wayland_floor"
+    chmod 644 "$WL_HOME/background.jpg" "$WL_HOME/pictures"/*.jpg
     sway_start "${size%x*}" "${size#*x}" "$scale" || die "$SWAY_ERROR"
     SERVER_PID=$SWAY_PID
     for ((round = 1; round <= CPU_ROUNDS; round++)); do
         # The game reads its pictures from its current folder: there, the copies.
-        steady_round gamewl "${SWAY_SESSION[@]}" env -C "$SWAY_HOME/pictures" "$SWAY_HOME/snowfall"
-        steady_round floorwl "${SWAY_SESSION[@]}" "$SWAY_HOME/wayland_floor" --decode "$SWAY_HOME/background.jpg" --scale "$scale"
+        steady_round gamewl "${WL_SESSION[@]}" env -C "$WL_HOME/pictures" "$WL_HOME/snowfall"
+        steady_round floorwl "${WL_SESSION[@]}" "$WL_HOME/wayland_floor" --decode "$WL_HOME/background.jpg" --scale "$scale"
     done
     sway_stop
 }

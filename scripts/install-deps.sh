@@ -45,6 +45,12 @@ test_packages=(
     openbox wmctrl
     # a Wayland compositor (headless), its screenshots and keys, and its X server
     sway grim wtype xwayland
+    # a Wayland compositor that tells a window its exact fractional scale (sway 1.7 does not):
+    # KWin, headless, with a session bus of its own (dbus-run-session, dbus-send), its screenshots
+    # asked for over D-Bus from Python, its fake input's protocol for the test's own key and click
+    # tool, and a look at its seat (wayland-info). KWin brings Qt and KDE's frameworks: some 130
+    # packages, about 29 MiB to download beside the rest of this list.
+    kwin-wayland dbus-bin dbus-daemon python3-dbus plasma-wayland-protocols wayland-utils
     # the installed tree's validators: desktop entry, AppStream metainfo, manual page
     desktop-file-utils appstream man-db
     # the bus launcher libdbus would run, so that a test can show that the game never starts it

@@ -4,6 +4,7 @@
 #include "platform/quit_signals.h"
 #include "platform/sdl_key_map.h"
 #include "platform/session_bus.h"
+#include "platform/wayland_fractional_scale.h"
 #include "platform/wayland_input_wait.h"
 #include "platform/wayland_presenter.h"
 #include "platform/x11_cursor_size.h"
@@ -382,6 +383,15 @@ std::optional<InputEvent> SdlBackend::PollInput()
         close.kind = InputEvent::Kind::CloseRequest;
         return close;
     }
+    // The compositor prefers another exact scale for the window: its size in buffer pixels
+    // changes with it, which the window system hears of as a resize, as it does from SDL when a
+    // whole scale changes.
+    if (m_waylandPresenter && m_waylandPresenter->TakeScaleChange() && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN)) {
+        InputEvent resized;
+        resized.kind = InputEvent::Kind::Moved;
+        resized.place = WaylandWindowPlace();
+        return Noted(resized);
+    }
     // Asked here, when the queue has run dry, rather than on every WorkArea call: a change is
     // then seen before the next timer tick, and costs no read of the watch's connection per
     // layout.
@@ -442,6 +452,9 @@ InputEvent SdlBackend::Noted(const InputEvent& original)
         const WaylandWidths widths = WaylandWindowWidths();
         if (event.kind == InputEvent::Kind::Moved)
             event.place = WaylandWindowPlace();
+        else if (const WaylandFractionalScale* exact = ExactScale())
+            // The device pixel where the window coordinate's logical pixel begins, by the one rule.
+            event.pos = { exact->Scale().ToDevice(event.pos.x), exact->Scale().ToDevice(event.pos.y) };
         else
             event.pos = { event.pos.x * widths.pixels / widths.coordinates, event.pos.y * widths.pixels / widths.coordinates };
     }
@@ -488,6 +501,10 @@ gfx::Rect SdlBackend::WorkArea()
         if (SDL_GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
             r = { 0, 0, 1024, 768 };
     }
+    if (const WaylandFractionalScale* exact = ExactScale()) {
+        m_workArea = { exact->ToBuffer(r.x), exact->ToBuffer(r.y), exact->ToBuffer(r.w), exact->ToBuffer(r.h) };
+        return m_workArea;
+    }
     const int scale = m_wayland && m_window ? WaylandWindowScale() : 1;
     m_workArea = { r.x * scale, r.y * scale, r.w * scale, r.h * scale };
     return m_workArea;
@@ -516,12 +533,25 @@ gfx::Rect SdlBackend::WaylandWindowPlace()
 {
     // A Wayland client is not told where its window is: the window is its own origin.
     gfx::Rect place {};
+    if (const WaylandFractionalScale* exact = ExactScale()) {
+        SDL_GetWindowSize(m_window, &place.w, &place.h);
+        place.w = exact->ToBuffer(place.w);
+        place.h = exact->ToBuffer(place.h);
+        return place;
+    }
     SDL_GetWindowSizeInPixels(m_window, &place.w, &place.h);
     return place;
 }
 
+const WaylandFractionalScale* SdlBackend::ExactScale() const
+{
+    return m_waylandPresenter ? m_waylandPresenter->FractionalScale() : nullptr;
+}
+
 gfx::Scale SdlBackend::DisplayScale()
 {
+    if (const WaylandFractionalScale* exact = ExactScale())
+        return exact->Scale();
     if (m_wayland)
         return m_window ? WaylandWindowScale() : 1;
     WorkArea(); // brings both up to date
@@ -568,9 +598,10 @@ void SdlBackend::MakeWaylandWindow()
     SDL_Rect r {};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
         r = { 0, 0, 1024, 768 };
+    m_waylandExactScale = WaylandOffersFractionalScale();
     m_window = MakeWindow({ r.x, r.y, r.w, r.h }, "");
     try {
-        m_waylandPresenter = std::make_unique<WaylandPresenter>(m_window);
+        m_waylandPresenter = std::make_unique<WaylandPresenter>(m_window, m_waylandExactScale);
         m_inputWait = std::make_unique<WaylandInputWait>(m_window);
     } catch (...) {
         SDL_DestroyWindow(m_window);
@@ -588,9 +619,11 @@ SDL_Window* SdlBackend::MakeWindow(gfx::Rect screenRect, const std::string& titl
     // window manager's sake: some will not maximise a window of fixed size, and without a frame
     // the user still has nothing to size it by.
     // On Wayland the window's buffer has the output's scale, so that it is drawn at the output's
-    // resolution.
+    // resolution: the exact one the compositor prefers, which the presenter keeps, or else the
+    // whole one SDL's high-DPI window has (SDL would give a high-DPI window a viewport of its own,
+    // of which a surface can have only one).
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN;
-    if (m_wayland)
+    if (m_wayland && !m_waylandExactScale)
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), screenRect.x, screenRect.y, screenRect.w, screenRect.h, flags);
     if (!window)
@@ -696,15 +729,23 @@ gfx::PixelView SdlBackend::PaintTarget()
 gfx::PixelView SdlBackend::WaylandPaintTarget()
 {
     // The size in buffer pixels the compositor gave the window. The buffer scale is a whole one;
-    // at a fractional scale SDL's viewport maps the buffer's pixels onto the window.
+    // at a fractional scale a viewport maps the buffer's pixels onto the window: the presenter's
+    // at the exact scale, otherwise SDL's.
     const gfx::Rect place = WaylandWindowPlace();
-    const WaylandWidths widths = WaylandWindowWidths();
-    const int scale = widths.pixels % widths.coordinates == 0 ? std::max(1, widths.pixels / widths.coordinates) : 1;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    int scale = 1;
+    if (!ExactScale()) {
+        const WaylandWidths widths = WaylandWindowWidths();
+        scale = widths.pixels % widths.coordinates == 0 ? std::max(1, widths.pixels / widths.coordinates) : 1;
+    }
     const bool newSize = place.w != m_waylandPresenter->Width() || place.h != m_waylandPresenter->Height()
-        || scale != m_waylandPresenter->Scale();
+        || scale != m_waylandPresenter->Scale() || windowWidth != m_waylandPresenter->WindowWidth()
+        || windowHeight != m_waylandPresenter->WindowHeight();
     if (newSize && (place.w != m_refusedWidth || place.h != m_refusedHeight)) {
         try {
-            m_waylandPresenter->Resize(place.w, place.h, scale);
+            m_waylandPresenter->Resize(place.w, place.h, scale, windowWidth, windowHeight);
         } catch (const std::bad_alloc&) {
             m_refusedWidth = place.w;
             m_refusedHeight = place.h;

@@ -19,19 +19,21 @@ namespace desktop {
 
 class NativeInputWait;
 class QuitSignals;
+class WaylandFractionalScale;
 class WaylandPresenter;
 class X11Presenter;
 class X11WorkAreaWatch;
 
 // The Backend of the real machine: SDL2 on the desktop's window system, Wayland in a Wayland
 // session and X11 otherwise. It draws through its own presenter: on X11 through MIT-SHM at any
-// true-colour depth, on Wayland in shared-memory buffers at the output's whole scale; never
+// true-colour depth, on Wayland in shared-memory buffers at the window's exact or whole scale; never
 // through OpenGL. It starts SDL's video and event subsystems only (no timer threads, no audio).
 //
 // On Wayland the window's size, its scale and the work area are the compositor's: the window is
 // shown maximised, the work area is the size the compositor gives it, and the desktop's scale is
-// the window's buffer scale. SDL counts in window coordinates there; this backend hands out, and
-// takes, device pixels (the buffer's) as on X11.
+// the exact scale the compositor prefers for the window (wp_fractional_scale_v1), or, where it
+// does not tell, the window's whole buffer scale. SDL counts in window coordinates there; this
+// backend hands out, and takes, device pixels (the buffer's) as on X11.
 class SdlBackend : public Backend {
 public:
     // Starts SDL; throws std::runtime_error, saying why in plain words, when it cannot (no display),
@@ -47,8 +49,9 @@ public:
     std::optional<InputEvent> PollInput() override;
 
     gfx::Rect WorkArea() override;
-    // From Xft.dpi in the X resources, read again with the work area; on Wayland the window's
-    // whole buffer scale.
+    // From Xft.dpi in the X resources, read again with the work area; on Wayland the exact scale
+    // the compositor prefers for the window (1 until it tells), or else the window's whole buffer
+    // scale.
     gfx::Scale DisplayScale() override;
 
     // Both throw std::runtime_error, with SDL's message, when SDL cannot create the window.
@@ -91,6 +94,8 @@ private:
     WaylandWidths WaylandWindowWidths();
     int WaylandWindowScale();
     gfx::Rect WaylandWindowPlace();
+    // The window's exact scale where the presenter keeps it; null otherwise.
+    const WaylandFractionalScale* ExactScale() const;
     gfx::PixelView WaylandPaintTarget();
     // Keeps which keys are held: on Wayland SDL makes their repeats itself, when it is asked.
     void FollowHeldKeys(const SDL_Event& event);
@@ -102,6 +107,7 @@ private:
     // On X11 and Wayland, once the window exists, the loop sleeps here instead of in SDL.
     std::unique_ptr<NativeInputWait> m_inputWait;
     bool m_wayland { false };              // SDL runs on Wayland
+    bool m_waylandExactScale { false };    // and the compositor tells the window's exact scale
     std::vector<int> m_heldKeys {};        // scan codes of the keys held down
     bool m_displayReadable { false };      // the X11 wait saw SDL's connection readable
     bool m_watchReadable { false };        // it saw the work-area watch's connection readable

@@ -1,6 +1,10 @@
 #include "platform/wayland_presenter.h"
 
+#include "platform/wayland_fractional_scale.h"
+
 #include <SDL_syswm.h>
+#include <fractional-scale-v1-client-protocol.h>
+#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -30,9 +34,15 @@ struct WaylandPresenter::Globals {
     wl_display* display { nullptr }; // a wrapper of SDL's display whose objects use `queue`
     wl_registry* registry { nullptr };
     wl_shm* shm { nullptr };
+    wp_viewporter* viewporter { nullptr };
+    wp_fractional_scale_manager_v1* fractionalScale { nullptr };
 
     ~Globals()
     {
+        if (fractionalScale)
+            wp_fractional_scale_manager_v1_destroy(fractionalScale);
+        if (viewporter)
+            wp_viewporter_destroy(viewporter);
         if (shm)
             wl_shm_destroy(shm);
         if (registry)
@@ -63,16 +73,15 @@ struct WaylandPresenter::Buffer {
 
 namespace {
 
-void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t)
+// Binds `global` at version 1 at the first offer of its interface.
+template<typename Global>
+void BindOnce(Global*& global, const wl_interface& wanted, wl_registry* registry, std::uint32_t name, const char* interface)
 {
-    auto* shm = static_cast<wl_shm**>(data);
-    if (!*shm && std::strcmp(interface, wl_shm_interface.name) == 0)
-        *shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    if (!global && std::strcmp(interface, wanted.name) == 0)
+        global = static_cast<Global*>(wl_registry_bind(registry, name, &wanted, 1));
 }
 
 void OnGlobalRemoved(void*, wl_registry*, std::uint32_t) { }
-
-const wl_registry_listener RegistryListener { OnGlobal, OnGlobalRemoved };
 
 void OnRelease(void* data, wl_buffer*)
 {
@@ -83,7 +92,15 @@ const wl_buffer_listener BufferListener { OnRelease };
 
 }
 
-WaylandPresenter::WaylandPresenter(SDL_Window* window)
+void WaylandPresenter::OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t)
+{
+    auto* globals = static_cast<Globals*>(data);
+    BindOnce(globals->shm, wl_shm_interface, registry, name, interface);
+    BindOnce(globals->viewporter, wp_viewporter_interface, registry, name, interface);
+    BindOnce(globals->fractionalScale, wp_fractional_scale_manager_v1_interface, registry, name, interface);
+}
+
+WaylandPresenter::WaylandPresenter(SDL_Window* window, bool exactScale)
     : m_window(window)
     , m_globals(std::make_unique<Globals>())
 {
@@ -106,16 +123,25 @@ WaylandPresenter::WaylandPresenter(SDL_Window* window)
     globals.registry = wl_display_get_registry(globals.display);
     if (!globals.registry)
         throw std::bad_alloc();
-    wl_registry_add_listener(globals.registry, &RegistryListener, &globals.shm);
+    static const wl_registry_listener registryListener { &WaylandPresenter::OnGlobal, OnGlobalRemoved };
+    wl_registry_add_listener(globals.registry, &registryListener, &globals);
     if (wl_display_roundtrip_queue(display, globals.queue) < 0)
         throw std::runtime_error("the connection to the Wayland compositor failed while the game's window was made");
     if (!globals.shm)
         throw std::runtime_error("the Wayland compositor offers no shared-memory buffers (wl_shm) to draw the game's window with");
+    if (exactScale) {
+        if (!globals.viewporter || !globals.fractionalScale)
+            throw std::runtime_error(
+                "the Wayland compositor no longer offers the viewport and the fractional scale (wp_viewporter, "
+                "wp_fractional_scale_v1) that it offered when the game started");
+        m_fractionalScale = std::make_unique<WaylandFractionalScale>(info.info.wl.surface, globals.viewporter, globals.fractionalScale);
+    }
 }
 
 WaylandPresenter::~WaylandPresenter()
 {
     m_buffers.clear();
+    m_fractionalScale.reset();
     m_globals.reset();
     // Sent now: SDL closes the connection after this without flushing it first.
     wl_display_flush(static_cast<wl_display*>(m_display));
@@ -152,7 +178,7 @@ std::unique_ptr<WaylandPresenter::Buffer> WaylandPresenter::MakeBuffer()
     return made;
 }
 
-void WaylandPresenter::Resize(int width, int height, int scale)
+void WaylandPresenter::Resize(int width, int height, int scale, int windowWidth, int windowHeight)
 {
     if (width <= 0 || height <= 0 || static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > INT32_MAX / sizeof(gfx::Color))
         throw std::bad_alloc();
@@ -172,6 +198,8 @@ void WaylandPresenter::Resize(int width, int height, int scale)
     // The old frame's pixels mean nothing at the new size: the window system paints it all.
     m_buffers = std::move(made);
     m_scale = scale;
+    m_windowWidth = windowWidth;
+    m_windowHeight = windowHeight;
     m_painted = -1;
     m_newest = -1;
     m_unsent.clear();
@@ -235,6 +263,14 @@ gfx::PixelView WaylandPresenter::PaintTarget()
     return { static_cast<gfx::Color*>(m_buffers[m_painted]->pixels), m_width, m_height, m_width };
 }
 
+bool WaylandPresenter::TakeScaleChange()
+{
+    if (!m_fractionalScale)
+        return false;
+    wl_display_dispatch_queue_pending(static_cast<wl_display*>(m_display), m_globals->queue);
+    return m_fractionalScale->TakeChange();
+}
+
 bool WaylandPresenter::ConnectionLost() const
 {
     return wl_display_get_error(static_cast<wl_display*>(m_display)) != 0;
@@ -266,6 +302,8 @@ void WaylandPresenter::Present(std::span<const gfx::Rect> rects)
     wl_surface* surface = static_cast<wl_surface*>(m_surface);
     const bool damagesBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
     wl_surface_set_buffer_scale(surface, m_scale);
+    if (m_fractionalScale)
+        m_fractionalScale->SetDestination(m_windowWidth, m_windowHeight);
     wl_surface_attach(surface, buffer.buffer, 0, 0);
     for (const gfx::Rect& rect : m_unsent) {
         const gfx::Rect r = rect.Intersect(bounds);
@@ -273,6 +311,9 @@ void WaylandPresenter::Present(std::span<const gfx::Rect> rects)
             continue;
         if (damagesBuffer) {
             wl_surface_damage_buffer(surface, r.x, r.y, r.w, r.h);
+        } else if (m_fractionalScale) {
+            // Window coordinates lie across buffer pixels there: the whole window.
+            wl_surface_damage(surface, 0, 0, m_windowWidth, m_windowHeight);
         } else {
             // In window coordinates, grown to whole ones.
             const int left = r.x / m_scale;

@@ -21,6 +21,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=SCRIPTDIR/../../scripts/sway_lib.sh
 source "$(dirname "$0")/../../scripts/sway_lib.sh"
+# shellcheck source=SCRIPTDIR/wayland_lib.sh
+source "$(dirname "$0")/wayland_lib.sh"
 rw_init "$@"
 
 for tool in sway swaymsg grim wtype Xwayland setpriv; do
@@ -46,11 +48,10 @@ readonly PHOTO_MISMATCH=4
 
 # The keyboard and the pointer that each compositor has from its start.
 DEVICE_PIDS=()
-sway_init "$RW_TMP"
-# The game and the probe run from copies that the user can read wherever the build folder is.
-cp "$RW_GAME" "$SWAY_HOME/snowfall"
-cp "$WAYLAND_POINTER_PROBE" "$SWAY_HOME/wayland_pointer_probe"
-chmod 755 "$SWAY_HOME/snowfall" "$SWAY_HOME/wayland_pointer_probe"
+wl_init
+# The probe runs from a copy that the user can read wherever the build folder is.
+cp "$WAYLAND_POINTER_PROBE" "$WL_HOME/wayland_pointer_probe"
+chmod 755 "$WL_HOME/wayland_pointer_probe"
 
 stop_sway()
 {
@@ -85,9 +86,9 @@ start_sway()
     # pointer with it, so a button pressed by one probe could not be released by the next. So a
     # keyboard and a pointer are there from the start, idle for longer than any case takes (the
     # keyboard's one key comes long after the compositor is gone).
-    (exec "${SWAY_SESSION[@]}" wtype -s 3600000 -k a) >/dev/null 2>&1 &
+    (exec "${WL_SESSION[@]}" wtype -s 3600000 -k a) >/dev/null 2>&1 &
     DEVICE_PIDS+=($!)
-    (exec "${SWAY_SESSION[@]}" "$SWAY_HOME/wayland_pointer_probe" hold) >/dev/null 2>"$RW_TMP/hold.err" &
+    (exec "${WL_SESSION[@]}" "$WL_HOME/wayland_pointer_probe" hold) >/dev/null 2>"$RW_TMP/hold.err" &
     DEVICE_PIDS+=($!)
     wait_until "$RW_PATIENCE" has_input keyboard || fail "sway shows no keyboard of wtype after $RW_PATIENCE s"
     wait_until "$RW_PATIENCE" has_input pointer \
@@ -118,18 +119,7 @@ has_input()
 # Does what the pointer probe's arguments say (click X Y, press X Y, release).
 pointer()
 {
-    sway_as_user timeout 30 "$SWAY_HOME/wayland_pointer_probe" "$@" || fail "wayland_pointer_probe could not $*"
-}
-
-# Starts the game in FOLDER with the further environment given (NAME=VALUE ...).
-start_wayland_game()
-{
-    local dir=$1
-    shift
-    next_game_run
-    (cd "$dir" && exec "${SWAY_SESSION[@]}" "$@" "$SWAY_HOME/snowfall") \
-        >"$RW_TMP/game-$RW_GAME_RUN.out" 2>"$RW_TMP/game-$RW_GAME_RUN.err" &
-    RW_GAME_PID=$!
+    wl_as_user timeout 30 "$WL_HOME/wayland_pointer_probe" "$@" || fail "wayland_pointer_probe could not $*"
 }
 
 # Prints the shell of the game's window as sway names it ("xdg_shell", "xwayland"), or nothing
@@ -265,7 +255,7 @@ for scale in 1 2; do
         [[ "$fine" -gt 200 ]] \
             || fail "at scale 2 the hit message shows no detail finer than two pixels ($fine pixels): the compositor enlarged the window"
     fi
-    sway_as_user timeout 30 wtype -k Return || fail "wtype could not press Enter"
+    wl_as_user timeout 30 wtype -k Return || fail "wtype could not press Enter"
     expect_clean_exit "Enter at scale $scale"
     stop_sway
 done

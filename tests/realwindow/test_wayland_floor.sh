@@ -23,11 +23,11 @@ readonly PHOTO="$RW_PICTURES/../assets/background.jpg"
 # does not show the photograph: the discs stay well below it, a screen of one colour is far above.
 readonly PHOTO_MISMATCH=4
 
-sway_init "$RW_TMP"
+wl_user_init "$RW_TMP"
 # The floor and its photograph, where the user can read them.
-cp "$SNOWFALL_WAYLAND_FLOOR" "$PHOTO" "$SWAY_HOME/"
-chmod 755 "$SWAY_HOME/wayland_floor"
-chmod 644 "$SWAY_HOME/background.jpg"
+cp "$SNOWFALL_WAYLAND_FLOOR" "$PHOTO" "$WL_HOME/"
+chmod 755 "$WL_HOME/wayland_floor"
+chmod 644 "$WL_HOME/background.jpg"
 
 floor_cleanup()
 {
@@ -43,7 +43,7 @@ trap floor_cleanup EXIT
 start_floor()
 {
     next_game_run
-    (exec "${SWAY_SESSION[@]}" "$SWAY_HOME/wayland_floor" --decode "$SWAY_HOME/background.jpg" "$@") \
+    (exec "${WL_SESSION[@]}" "$WL_HOME/wayland_floor" --decode "$WL_HOME/background.jpg" "$@") \
         >"$RW_TMP/game-$RW_GAME_RUN.out" 2>"$RW_TMP/game-$RW_GAME_RUN.err" &
     RW_GAME_PID=$!
 }
@@ -122,7 +122,7 @@ for scale in 1 2; do
 done
 
 note "no compositor"
-SWAY_SESSION=("${SWAY_AS_USER[@]}" env -i PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$SWAY_RUNTIME_DIR" WAYLAND_DISPLAY=wayland-none)
+WL_SESSION=("${WL_AS_USER[@]}" env -i PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$WL_RUNTIME_DIR" WAYLAND_DISPLAY=wayland-none)
 start_floor
 wait_for_exit "$RW_PATIENCE" || fail "the floor still runs $RW_PATIENCE s after it was started without a compositor"
 [[ "$RW_EXIT_CODE" -eq 1 ]] || fail "without a compositor the floor ended with code $RW_EXIT_CODE, not 1"
