@@ -449,14 +449,13 @@ InputEvent SdlBackend::Noted(const InputEvent& original)
 {
     InputEvent event = original;
     if (m_wayland && m_window) {
-        const WaylandWidths widths = WaylandWindowWidths();
-        if (event.kind == InputEvent::Kind::Moved)
+        if (event.kind == InputEvent::Kind::Moved) {
             event.place = WaylandWindowPlace();
-        else if (const WaylandFractionalScale* exact = ExactScale())
+        } else {
             // The device pixel where the window coordinate's logical pixel begins, by the one rule.
-            event.pos = { exact->Scale().ToDevice(event.pos.x), exact->Scale().ToDevice(event.pos.y) };
-        else
-            event.pos = { event.pos.x * widths.pixels / widths.coordinates, event.pos.y * widths.pixels / widths.coordinates };
+            const gfx::Scale scale = DisplayScale();
+            event.pos = { scale.ToDevice(event.pos.x), scale.ToDevice(event.pos.y) };
+        }
     }
     if (event.kind == InputEvent::Kind::Moved) {
         m_windowRect = event.place;
@@ -505,8 +504,8 @@ gfx::Rect SdlBackend::WorkArea()
         m_workArea = { exact->ToBuffer(r.x), exact->ToBuffer(r.y), exact->ToBuffer(r.w), exact->ToBuffer(r.h) };
         return m_workArea;
     }
-    const int scale = m_wayland && m_window ? WaylandWindowScale() : 1;
-    m_workArea = { r.x * scale, r.y * scale, r.w * scale, r.h * scale };
+    const gfx::Scale scale = m_wayland && m_window ? WaylandWindowScale() : 1;
+    m_workArea = scale.ToDevice(gfx::Rect { r.x, r.y, r.w, r.h });
     return m_workArea;
 }
 
@@ -520,13 +519,14 @@ SdlBackend::WaylandWidths SdlBackend::WaylandWindowWidths()
     return widths;
 }
 
-int SdlBackend::WaylandWindowScale()
+gfx::Scale SdlBackend::WaylandWindowScale()
 {
     // SDL gives the window the scale of the outputs it is on: a whole one as the buffer scale, a
-    // fractional one (1.5) by a viewport onto a buffer of that many pixels. The game draws at the
-    // whole scale, or the one above the fraction.
+    // fractional one (1.5) by a viewport onto a buffer of that many pixels. The game draws at that
+    // scale, the ratio of the buffer's width to the window's, which is where pointer positions
+    // fall too.
     const WaylandWidths widths = WaylandWindowWidths();
-    return std::max(1, (widths.pixels + widths.coordinates - 1) / widths.coordinates);
+    return gfx::Scale::Ratio(widths.pixels, widths.coordinates);
 }
 
 gfx::Rect SdlBackend::WaylandWindowPlace()

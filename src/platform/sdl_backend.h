@@ -86,13 +86,13 @@ private:
     // turns its window coordinates into device pixels.
     InputEvent Noted(const InputEvent& event);
     // On Wayland: the window's width in SDL's window coordinates and in buffer pixels, the whole
-    // scale of the one to the other (rounded up), and the window's size in buffer pixels.
+    // scale of the one to the other, exact, and the window's size in buffer pixels.
     struct WaylandWidths {
         int coordinates { 1 };
         int pixels { 0 };
     };
     WaylandWidths WaylandWindowWidths();
-    int WaylandWindowScale();
+    gfx::Scale WaylandWindowScale();
     gfx::Rect WaylandWindowPlace();
     // The window's exact scale where the presenter keeps it; null otherwise.
     const WaylandFractionalScale* ExactScale() const;

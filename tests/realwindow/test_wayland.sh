@@ -6,7 +6,8 @@
 #   scale 1   the photograph covers the output, drawn 1:1; Enter leaves with 0
 #   scale 2   the photograph covers the output at twice the size, and the window is drawn at the
 #             output's resolution, not enlarged by the compositor; Enter leaves with 0
-#   mouse     scales 1 and 2 again, with a pointer (wayland_pointer_probe): a click on the player
+#   scale 1.5 the photograph covers the output at 1.5 times the size; Enter leaves with 0
+#   mouse     scales 1, 2 and 1.5 again, with a pointer (wayland_pointer_probe): a click on the player
 #             picture does not end the game, nor does a press on the exit button, where a press on
 #             the background would; the button's release then leaves with 0
 #   close     the compositor closes the window (swaymsg kill): the game leaves with 0
@@ -152,11 +153,20 @@ screenshot()
     echo "$RW_SHOTS/$name.png"
 }
 
+# A scale is given as a whole number or a fraction (3/2), and lengths at it as LENGTH * $scale,
+# which bash works out left to right: floor(LENGTH * 3 / 2), the game's rule.
+
+# Prints SCALE as a decimal number (1.5), as sway takes it.
+decimal()
+{
+    awk -v scale="$1" 'BEGIN { split(scale, part, "/"); print part[1] / (part[2] == "" ? 1 : part[2]) }'
+}
+
 # Prints the playfield at SCALE as a region of a screenshot.
 playfield_at()
 {
     local scale=$1
-    echo "$((1024 * scale))x$((PLAYFIELD_HEIGHT * scale))+0+$((PLAYFIELD_TOP * scale))"
+    echo "$((1024 * $scale))x$((PLAYFIELD_HEIGHT * $scale))+0+$((PLAYFIELD_TOP * $scale))"
 }
 
 # Prints the mean difference, in percent, between the playfield of screenshot FILE and the
@@ -166,7 +176,7 @@ photo_difference()
     local file=$1 scale=$2
     local region
     region=$(playfield_at "$scale")
-    convert "$file" -crop "$region" +repage \( "$PHOTO" -filter Triangle -resize "$((scale * 100))%" -crop "$region" +repage \) \
+    convert "$file" -crop "$region" +repage \( "$PHOTO" -filter Triangle -resize "$((100 * $scale))%" -crop "$region" +repage \) \
         -compose difference -composite -colorspace gray -format '%[fx:round(mean*100)]' info:
 }
 
@@ -206,8 +216,8 @@ player_at_start()
     pid_running "$RW_GAME_PID" || fail "the game ended before the player picture reached its start place"
     RW_PLAYER_SEEN=$(scaled_player_box "$name" "$(playfield_at "$scale")")
     read -r left top width <<<"${RW_PLAYER_SEEN:-none 0 0}"
-    [[ "$left" == $((PLAYER_LEFT * scale)) && "$top" -ge $((PLAYER_TOP * scale)) && "$top" -le $(((PLAYER_TOP + 2) * scale)) ]] \
-        && ((width >= PLAYER_WIDTH * scale - 1 && width <= PLAYER_WIDTH * scale + 1))
+    [[ "$left" == $((PLAYER_LEFT * $scale)) && "$top" -ge $((PLAYER_TOP * $scale)) && "$top" -le $(((PLAYER_TOP + 2) * $scale)) ]] \
+        && ((width >= PLAYER_WIDTH * $scale - 1 && width <= PLAYER_WIDTH * $scale + 1))
 }
 
 # True if screenshot NAME shows no flake at or above the point X,Y of the game's pixels at SCALE,
@@ -218,7 +228,7 @@ no_flake_at()
 {
     local name=$1 x=$2 y=$3 scale=$4 top
     top=$((y > 57 ? y - 55 : 2))
-    [[ $(white_count "$(screenshot "$name")" "$((41 * scale))x$(((y + 2 - top) * scale))+$(((x - 20) * scale))+$((top * scale))") -eq 0 ]]
+    [[ $(white_count "$(screenshot "$name")" "$((41 * $scale))x$(((y + 2 - top) * $scale))+$(((x - 20) * $scale))+$((top * $scale))") -eq 0 ]]
 }
 
 # Presses the left button at X,Y of the game's pixels at SCALE, with the probe's COMMAND (click,
@@ -226,7 +236,7 @@ no_flake_at()
 pointer_at()
 {
     local command=$1 x=$2 y=$3 scale=$4
-    wait_until "$RW_PATIENCE" no_flake_at "before-$command-$x-$y" "$x" "$y" "$scale" \
+    wait_until "$RW_PATIENCE" no_flake_at "before-$command-$x-$y-$(decimal "$scale")" "$x" "$y" "$scale" \
         || fail "a flake stayed at $x,$y for $RW_PATIENCE s"
     pointer "$command" "$x" "$y"
 }
@@ -241,15 +251,18 @@ expect_xdg_shell()
 dir=$(picture_folder 1.jpg 2.jpg 3.jpg)
 chmod -R a+rwX "$dir"
 
-# Scales 1 and 2, each on an output of 1024x768 of its window coordinates; Enter on the exit
-# button, which has the focus at the start, leaves the game.
-for scale in 1 2; do
+# Scales 1, 2 and 1.5, each on an output of 1024x768 of its window coordinates; Enter on the exit
+# button, which has the focus at the start, leaves the game. sway 1.7 tells a window of a
+# fractional scale only the whole one above (2): SDL then shows a buffer of 1.5 times the window's
+# size through a viewport, and the game draws at that ratio, the photograph 1.5 times as large,
+# not at 2 and cut off.
+for scale in 1 2 3/2; do
     note "scale $scale"
-    start_sway $((1024 * scale)) $((768 * scale)) "$scale"
+    start_sway $((1024 * $scale)) $((768 * $scale)) "$(decimal "$scale")"
     start_wayland_game "$dir"
-    wait_for_photo "scale-$scale" "$scale"
+    wait_for_photo "scale-$(decimal "$scale")" "$scale"
     expect_xdg_shell "started with no X server"
-    if [[ $scale -eq 2 ]]; then
+    if [[ $scale == 2 ]]; then
         fine=$(finer_than_two_pixels "$RW_SHOT")
         note "pixels of detail finer than two: $fine"
         [[ "$fine" -gt 200 ]] \
@@ -261,14 +274,14 @@ for scale in 1 2; do
 done
 
 # The same scales with the pointer: the positions in the game's pixels are the window's logical
-# ones at either scale. The press on the exit button does nothing until its release, where one
+# ones at every scale. The press on the exit button does nothing until its release, where one
 # beside the button, on the background, would end the game at once.
-for scale in 1 2; do
+for scale in 1 2 3/2; do
     note "mouse at scale $scale"
-    start_sway $((1024 * scale)) $((768 * scale)) "$scale"
+    start_sway $((1024 * $scale)) $((768 * $scale)) "$(decimal "$scale")"
     start_wayland_game "$dir"
-    wait_for_photo "mouse-$scale" "$scale"
-    wait_until "$RW_PATIENCE" player_at_start "mouse-player-$scale" "$scale" \
+    wait_for_photo "mouse-$(decimal "$scale")" "$scale"
+    wait_until "$RW_PATIENCE" player_at_start "mouse-player-$(decimal "$scale")" "$scale" \
         || fail "the player picture is not at its start place at scale $scale (last seen: ${RW_PLAYER_SEEN:-nowhere})"
     pointer_at click "$PLAYER_X" "$PLAYER_Y" "$scale"
     expect_still_running "a click on the player picture at $PLAYER_X,$PLAYER_Y at scale $scale" "$(playfield_at "$scale")"
