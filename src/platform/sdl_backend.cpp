@@ -735,11 +735,9 @@ gfx::PixelView SdlBackend::WaylandPaintTarget()
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
-    int scale = 1;
-    if (!ExactScale()) {
-        const WaylandWidths widths = WaylandWindowWidths();
-        scale = widths.pixels % widths.coordinates == 0 ? std::max(1, widths.pixels / widths.coordinates) : 1;
-    }
+    // SDL's whole scale goes to the buffer scale; a fractional one is its viewport's.
+    const gfx::Scale sdlScale = ExactScale() ? gfx::Scale {} : WaylandWindowScale();
+    const int scale = sdlScale.Whole() ? sdlScale.Numerator() : 1;
     const bool newSize = place.w != m_waylandPresenter->Width() || place.h != m_waylandPresenter->Height()
         || scale != m_waylandPresenter->Scale() || windowWidth != m_waylandPresenter->WindowWidth()
         || windowHeight != m_waylandPresenter->WindowHeight();
